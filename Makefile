@@ -1,0 +1,49 @@
+# Tessellate: every target installs what is missing, configures and builds.
+#   make run    start the editor on the bundled sample level
+#   make test   build and run all tests, then the fuzz targets for a bounded time
+#   make bench  Release build, every benchmark, the required ratios
+#   make fuzz   only the fuzz targets (FUZZ_SECONDS each)
+
+PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
+            libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb \
+            xauth x11-apps imagemagick netpbm
+BUILD ?= build
+FUZZ_SECONDS ?= 30
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test fuzz bench clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/bin && ./tessellate levels/demo.qmp
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	bash fuzz/run.sh $(FUZZ_SECONDS)
+
+fuzz: deps
+	bash fuzz/run.sh $(FUZZ_SECONDS)
+
+bench: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF
+	cmake --build build-release -j $(JOBS)
+	./build-release/bin/tessellate_bench
+
+clean:
+	rm -rf $(BUILD) build-release build-fuzz
