@@ -1,0 +1,49 @@
+#pragma once
+// The geometry of the pane container (CAxe): two columns of two panes, a
+// 343-pixel left column, 2-pixel gaps, a 1-pixel inset, and a split per column
+// that a caption drag moves while keeping both panes at least one caption high.
+#include "views/ViewFrame.h"
+
+#include <array>
+#include <optional>
+
+namespace tsl {
+
+class PaneGrid {
+public:
+    static constexpr int kColumns = 2;
+    static constexpr int kRows = 2;
+    static constexpr int kLeftColumnWidth = 343;
+    static constexpr int kGap = 2;
+    static constexpr int kInset = 1;
+    static constexpr int kMinPaneHeight = ViewFrame::kCaptionHeight; // 22
+    static constexpr int kFirstPaneId = 59648;
+
+    static int paneId(int row, int column) { return kFirstPaneId + 16 * row + column; }
+
+    // Heights of the upper panes from the settings store, used the first time
+    // the grid gets a size; missing values take the defaults (5/8 of the
+    // height on the left, the height less 280 on the right).
+    void setStoredUpperHeights(std::optional<int> left, std::optional<int> right);
+
+    void setSize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    ViewRect paneRect(int row, int column) const;
+    int upperHeight(int column) const;
+    int lowerHeight(int column) const;
+
+    // A caption drag of the lower pane of `column` asks for this height; the
+    // upper pane gets the rest of the pair, both at least kMinPaneHeight.
+    void setLowerHeight(int column, int height);
+
+private:
+    int columnHeight() const; // both panes of a column with the gap between
+    int width_ = 0, height_ = 0;
+    bool sized_ = false;
+    std::array<std::optional<int>, kColumns> stored_{};
+    std::array<int, kColumns> upper_{0, 0};
+};
+
+} // namespace tsl

@@ -1,0 +1,33 @@
+#include "views/qt/HoverTracker.h"
+
+#include "views/qt/CTSLView.h"
+
+#include <algorithm>
+
+namespace tsl {
+
+void HoverTracker::registerView(CTSLView* view)
+{
+    if (std::find(views_.begin(), views_.end(), view) == views_.end())
+        views_.push_back(view);
+}
+
+void HoverTracker::unregisterView(CTSLView* view)
+{
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+    if (active_ == view)
+        active_ = nullptr;
+}
+
+void HoverTracker::pointerOver(CTSLView* view)
+{
+    if (view == active_ || std::find(views_.begin(), views_.end(), view) == views_.end())
+        return;
+    CTSLView* previous = active_;
+    active_ = view;
+    if (previous)
+        previous->setHot(false);
+    view->setHot(true);
+}
+
+} // namespace tsl
