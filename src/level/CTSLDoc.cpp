@@ -1,0 +1,145 @@
+#include "level/CTSLDoc.h"
+
+#include "level/LevelSerializer.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
+#include "platform/Prompter.h"
+#include "platform/StatusSink.h"
+
+namespace tsl {
+
+CTSLDoc::CTSLDoc(Prompter& prompter, StatusSink& status)
+    : prompter_(prompter),
+      status_(status),
+      layers_{{{*this, 0}, {*this, 1}, {*this, 2}, {*this, 3}, {*this, 4}, {*this, 5}, {*this, 6}, {*this, 7}}}
+{
+    deleteContents();
+}
+
+void CTSLDoc::setPathName(const std::string& path)
+{
+    pathName_ = path;
+    SetB1Filename(properties.b1Filename, true);
+}
+
+void CTSLDoc::setPassword(PasswordHash hash)
+{
+    if (hash != passwordHash_)
+        modified_ = true;
+    passwordHash_ = hash;
+}
+
+int CTSLDoc::animTileCount() const
+{
+    int used = 0;
+    for (const AnimTile& anim : animTiles_)
+        used += anim.inUse ? 1 : 0;
+    return used;
+}
+
+void CTSLDoc::SetB1Filename(const std::string& name, bool withPath)
+{
+    if (name.empty()) {
+        properties.b1Filename = "Untitled";
+        title_ = "Untitled";
+        return;
+    }
+    properties.b1Filename = name;
+    if (withPath && !pathName_.empty())
+        title_ = fileNameOf(pathName_) + " - " + name;
+    else
+        title_ = name;
+}
+
+void CTSLDoc::deleteContents()
+{
+    passwordHash_ = NoPassword;
+    properties = LevelProperties();
+    tileset.tileCount = 0;
+    frame.currentLayer = SpriteLayerIndex;
+    for (Layer& layer : layers_)
+        layer.reset();
+    for (TileRecord& slot : tileset.slots)
+        slot.reset(true);
+    for (AnimTile& anim : animTiles_)
+        anim.clear();
+    // The undo stack is emptied here once edit operations record undo.
+    // The tile cache surfaces are recreated empty by the views' refresh.
+    modified_ = false;
+    listener_->refreshAllViews();
+}
+
+void CTSLDoc::newLevel()
+{
+    deleteContents();
+    pathName_.clear();
+    title_ = "Untitled";
+    modified_ = false;
+}
+
+bool CTSLDoc::openLevel(const std::string& path)
+{
+    deleteContents();
+    bool loaded = false;
+    try {
+        const std::vector<std::uint8_t> bytes = readFileBytes(path);
+        loaded = LevelSerializer::read(*this, bytes, fileNameOf(path));
+    } catch (const FileError& e) {
+        prompter_.message("The level file \"" + fileNameOf(path) + "\" could not be opened: "
+                              + fileErrorReason(e.cause()) + ".",
+                          PromptIcon::Stop);
+    }
+    if (loaded) {
+        setPathName(path);
+    } else {
+        // Whatever the reader had taken in is dropped: an early end leaves a
+        // plain new level that is not tied to the file it could not read.
+        deleteContents();
+        pathName_.clear();
+        title_ = "Untitled";
+    }
+    modified_ = false;
+    listener_->refreshAllViews();
+    return loaded;
+}
+
+bool CTSLDoc::saveLevel(const std::string& path)
+{
+    if (!runSaveChecks())
+        return false;
+    std::optional<std::vector<std::uint8_t>> bytes = LevelSerializer::write(*this);
+    if (!bytes)
+        return false;
+    try {
+        writeFileSafely(path, *bytes);
+    } catch (const FileError& e) {
+        prompter_.message("The level could not be saved to \"" + fileNameOf(path) + "\": "
+                              + fileErrorReason(e.cause()) + ".\n\nThe file on disk was left as it was.",
+                          PromptIcon::Stop);
+        return false;
+    }
+    setPathName(path);
+    modified_ = false;
+    return true;
+}
+
+bool CTSLDoc::runSaveChecks()
+{
+    // The unknown-tile check and, for multiplayer levels, the illegal-event
+    // check run here once the edit operations are in place.
+    return true;
+}
+
+void CTSLDoc::loadLevelTileset(const std::string& tilesetName)
+{
+    // The name is already in the properties; the tileset reader (tile slots,
+    // palette, tile count) and the tile cache build plug in here.
+    (void)tilesetName;
+}
+
+void CTSLDoc::setListener(DocumentListener* listener)
+{
+    listener_ = listener ? listener : &nullListener_;
+}
+
+} // namespace tsl

@@ -1,0 +1,102 @@
+#pragma once
+// The level document: the one level the editor holds, reused for every level
+// it opens. It owns everything a level file stores and talks to the user only
+// through the Prompter, the StatusSink and its DocumentListener.
+#include "level/AnimTile.h"
+#include "level/DocumentListener.h"
+#include "level/Layer.h"
+#include "level/LevelProperties.h"
+#include "level/PasswordHash.h"
+#include "tileset/Tileset.h"
+
+#include <array>
+#include <string>
+
+namespace tsl {
+
+class Prompter;
+class StatusSink;
+
+class CTSLDoc {
+public:
+    CTSLDoc(Prompter& prompter, StatusSink& status);
+    CTSLDoc(const CTSLDoc&) = delete;
+    CTSLDoc& operator=(const CTSLDoc&) = delete;
+
+    // --- standard document state ---
+    const std::string& pathName() const { return pathName_; }
+    // Sets the path and retitles the document from it ("file.qmp - b1name").
+    void setPathName(const std::string& path);
+    const std::string& title() const { return title_; }
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+
+    // --- level data ---
+    Layer& layer(int index) { return layers_[index]; }
+    const Layer& layer(int index) const { return layers_[index]; }
+    AnimTile& animTile(int index) { return animTiles_[index]; }
+    const AnimTile& animTile(int index) const { return animTiles_[index]; }
+    Tileset tileset;             // tile slots (tile type, tile event), palette, tile count
+    LevelProperties properties;
+    FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
+
+    PasswordHash passwordHash() const { return passwordHash_; }
+    // Stores a new hash; a different one marks the document modified.
+    void setPassword(PasswordHash hash);
+    // Sets the hash as read from a file, without marking the document.
+    void restorePassword(PasswordHash hash) { passwordHash_ = hash; }
+
+    // Number of animated-tile slots in use.
+    int animTileCount() const;
+
+    // Sets b1Filename and the title: "Untitled" for an empty name; with
+    // withPath and a path name, "<file name of the path> - <name>".
+    void SetB1Filename(const std::string& name, bool withPath);
+
+    // The reset before a new level and before a level is read.
+    void deleteContents();
+
+    // --- whole-level operations ---
+    // An empty, untitled, unmodified level.
+    void newLevel();
+    // Empties the document and reads the level file. When the read ends early
+    // (its message already shown) the document is an untitled empty level
+    // without a path, so a later Save cannot overwrite the file that failed.
+    // Returns true when the level was read completely.
+    bool openLevel(const std::string& path);
+    // Runs the save checks, writes the level and replaces the file safely.
+    // Returns false (message shown, the old file untouched) when the save is
+    // abandoned or fails.
+    bool saveLevel(const std::string& path);
+
+    // Called by the level reader once the level information is applied: loads
+    // the level's tileset and builds the tile cache from it.
+    void loadLevelTileset(const std::string& tilesetName);
+
+    // --- collaborators ---
+    Prompter& prompter() { return prompter_; }
+    StatusSink& status() { return status_; }
+    DocumentListener& listener() { return *listener_; }
+    // nullptr detaches the document from the views.
+    void setListener(DocumentListener* listener);
+
+private:
+    // The checks a save runs before writing (unknown tiles, multiplayer events);
+    // false abandons the save.
+    bool runSaveChecks();
+
+    Prompter& prompter_;
+    StatusSink& status_;
+    NullDocumentListener nullListener_;
+    DocumentListener* listener_ = &nullListener_;
+
+    std::string pathName_;
+    std::string title_ = "Untitled";
+    bool modified_ = false; // declared before the layers: their construction marks it
+
+    std::array<Layer, LayerCount> layers_;
+    std::array<AnimTile, AnimTileCount> animTiles_;
+    PasswordHash passwordHash_ = NoPassword;
+};
+
+} // namespace tsl

@@ -1,0 +1,74 @@
+#pragma once
+// One of the eight tile layers of a level. The sprite layer (index 3) also
+// carries the event map, one EventWord per cell.
+#include "level/TileWord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsl {
+
+class CTSLDoc;
+
+class Layer {
+public:
+    Layer(CTSLDoc& owner, std::uint32_t index);
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    bool tileWidth = false;          // repeats horizontally
+    bool tileHeight = false;         // repeats vertically
+    bool limitVisibleRegion = false;
+    std::int32_t depth = 0;
+    std::int32_t speedX = 0, speedY = 0;         // 16.16 fixed point, relative to the sprite layer
+    std::int32_t autoSpeedX = 0, autoSpeedY = 0; // 16.16 fixed point, automatic movement
+    bool textureMode = false;
+    std::uint8_t textureType = 0;
+    std::array<std::uint8_t, 3> textureParams{};
+    bool starBackground = false;
+    std::string name;
+    std::uint32_t spare1 = 0, spare2 = 0; // meaning unknown; survive a save as one byte each
+
+    std::uint32_t index() const { return index_; }
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    bool isSpriteLayer() const { return index_ == SpriteLayerIndex; }
+
+    // The defaults of this index, at the default size with all cells empty.
+    void reset();
+    // New zeroed arrays keeping the overlapping rectangle; marks the document modified.
+    // A size of 0 in either direction leaves the layer without cells.
+    void resize(std::uint32_t width, std::uint32_t height);
+    // The sprite layer always has content; the others when a tile word is non-zero.
+    bool hasContent() const;
+    // Empties every cell (tiles, and events on the sprite layer).
+    void clear();
+
+    // Cell access; x < width and y < height are the caller's business.
+    TileWord tile(std::uint32_t x, std::uint32_t y) const { return tiles_[y * width_ + x]; }
+    void setTile(std::uint32_t x, std::uint32_t y, TileWord w) { tiles_[y * width_ + x] = w; }
+    EventWord event(std::uint32_t x, std::uint32_t y) const { return events_[y * width_ + x]; }
+    void setEvent(std::uint32_t x, std::uint32_t y, EventWord e) { events_[y * width_ + x] = e; }
+
+    // Row-major cell arrays (the event array is empty except on the sprite layer).
+    TileWord* tileRow(std::uint32_t y) { return tiles_.data() + static_cast<std::size_t>(y) * width_; }
+    const TileWord* tileRow(std::uint32_t y) const { return tiles_.data() + static_cast<std::size_t>(y) * width_; }
+    std::vector<TileWord>& tiles() { return tiles_; }
+    const std::vector<TileWord>& tiles() const { return tiles_; }
+    std::vector<EventWord>& events() { return events_; }
+    const std::vector<EventWord>& events() const { return events_; }
+
+    // The default 16.16 speed of a layer index: ceil(1.5^(3 - index) * 65536), 0 for index 7.
+    static std::int32_t defaultSpeed(std::uint32_t index);
+
+private:
+    CTSLDoc& owner_;
+    std::uint32_t index_;
+    std::uint32_t width_ = 0, height_ = 0;
+    std::vector<TileWord> tiles_;
+    std::vector<EventWord> events_;
+};
+
+} // namespace tsl

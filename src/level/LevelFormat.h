@@ -1,0 +1,83 @@
+#pragma once
+// The byte layout of a level file (".qmp", magic "LEVL"): the 180-byte note,
+// the 82-byte header, then four zlib streams - the level information block,
+// the event map, the dictionary of four-tile groups and the group map.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tsl::levelfile {
+
+// --- file note, shared with tileset files ---
+constexpr std::size_t NoteSize = 180;
+constexpr std::string_view NoteText =
+    "This file was created for use in Pellam's Fennick (FNICK). It is for layout editing only and "
+    "doesn't have all the info in an actual Bounder1 level file.";
+constexpr std::array<std::uint8_t, NoteSize> makeNote()
+{
+    std::array<std::uint8_t, NoteSize> note{};
+    std::size_t i = 0;
+    for (char c : NoteText)
+        note[i++] = static_cast<std::uint8_t>(c);
+    for (std::uint8_t c : {0x0D, 0x0A, 0x0D, 0x0A, 0x0D, 0x0A, 0x1A})
+        note[i++] = c;
+    return note;
+}
+constexpr std::array<std::uint8_t, NoteSize> Note = makeNote();
+
+// --- header, at offset 180 ---
+constexpr std::size_t HeaderOffset = 180;
+constexpr std::size_t HeaderSize = 82;
+constexpr std::size_t StreamsOffset = HeaderOffset + HeaderSize; // 262
+namespace header {
+constexpr std::size_t Magic = 0, Password = 4, HideInList = 7, B1Filename = 8, Version = 40,
+                      FileSize = 42, Crc = 46, Streams = 50; // then C1, U1, C2, U2, ... 4 bytes each
+}
+constexpr std::uint16_t Version201 = 0x0201;
+constexpr std::uint16_t Version202 = 0x0202;
+
+// --- stream 1, LevelInfo ---
+constexpr std::size_t InfoSize = 34029;
+constexpr std::size_t InfoZeroTail = 512;  // the last 512 bytes are always 0
+constexpr std::size_t Info201Offset = 8;   // 2.01 blocks lack the two scroll fields
+namespace info {
+constexpr std::size_t ScrollX = 0, ScrollY = 4, CurrentLayer = 8, AmbientMin = 9, AmbientStart = 10,
+                      AnimCount = 11, SplitScreen = 13, Multiplayer = 14, BlockSize = 15,
+                      B1Filename = 19, Tileset = 51, StartPosition = 83, NextLevel = 115,
+                      WaterHeight = 147, MusicFile = 179, HelpStrings = 211,
+                      LayerFlags = 8403, Spare1 = 8435, HasContent = 8443, Width = 8451,
+                      StoredWidth = 8483, Height = 8515, Depth = 8547, Spare2 = 8579,
+                      SpeedX = 8651, SpeedY = 8683, AutoSpeedX = 8715, AutoSpeedY = 8747,
+                      TextureType = 8779, TextureParams = 8787, AnimOffset = 8811,
+                      TileEvents = 8813, MirroredUse = 12909, TileTypes = 13933, AnimTiles = 15981;
+}
+constexpr std::size_t TextFieldSize = 32;
+
+// Password markers OR-ed into the scroll fields and the current-layer byte.
+constexpr std::uint32_t MarkerX = 0xBA000000u;
+constexpr std::uint32_t MarkerY = 0xBE000000u;
+constexpr std::uint8_t MarkerLayer = 0xF0;
+
+// Layer flags.
+constexpr std::uint32_t FlagTileWidth = 1, FlagTileHeight = 2, FlagLimitVisible = 4, FlagTextureMode = 8,
+                        FlagStarBackground = 16;
+
+// AnimTile file form, 137 bytes.
+constexpr std::size_t AnimRecordSize = 137;
+namespace anim {
+constexpr std::size_t Wait = 0, RandomAdder = 2, PingPongWait = 4, PingPong = 6, Speed = 7, FrameCount = 8,
+                      Frames = 9;
+}
+
+// Tile words in file form: slot in bits 0..9, mirrored in bit 10.
+constexpr std::uint16_t FileMirrored = 0x0400;
+// Distance between the memory mirror bit (13) and the file one (10).
+constexpr std::uint16_t MirrorBitShift = 0x1C00;
+// animOffset when tiles and animated tiles do not fit below 1,024 together.
+constexpr std::uint16_t AnimOffsetOverflow = 0x8000;
+
+constexpr std::size_t QuadWords = 4;
+constexpr std::size_t MaxQuadEntries = 65536; // map indices are 16 bits
+
+} // namespace tsl::levelfile

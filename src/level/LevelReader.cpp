@@ -1,0 +1,350 @@
+// The level reader: level file bytes -> an emptied document.
+//
+// Everything is decoded and checked against the data model first and applied
+// to the document only at the end, so a file that fails anywhere leaves the
+// emptied level exactly as it was.
+#include "level/ByteView.h"
+#include "level/CTSLDoc.h"
+#include "level/LevelFormat.h"
+#include "level/LevelSerializer.h"
+#include "level/StreamCodec.h"
+#include "platform/Prompter.h"
+#include "platform/StatusSink.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+namespace tsl {
+
+static_assert(std::endian::native == std::endian::little,
+              "the event map and the group streams are read straight into memory");
+
+namespace {
+
+using namespace levelfile;
+
+// A file that breaks the format or the data model after its header checked out.
+struct Corrupted {};
+
+struct DecodedLayer {
+    std::uint32_t flags = 0, width = 0, storedWidth = 0, height = 0;
+    bool hasContent = false;
+};
+
+struct Reader {
+    Reader(CTSLDoc& doc, std::span<const std::uint8_t> bytes, const std::string& fileName)
+        : doc(doc), prompter(doc.prompter()), status(doc.status()), file(bytes), fileName(fileName)
+    {
+    }
+
+    CTSLDoc& doc;
+    Prompter& prompter;
+    StatusSink& status;
+    ByteView file;
+    const std::string& fileName;
+
+    PasswordHash hash = NoPassword;
+    std::vector<std::uint8_t> infoBytes = std::vector<std::uint8_t>(InfoSize, 0);
+    std::array<DecodedLayer, LayerCount> layers{};
+    std::uint16_t animOffset = 0;
+    std::vector<EventWord> events;
+    std::vector<TileWord> dictionary; // four memory-form words per entry
+    std::vector<std::uint16_t> map;
+
+    void corruptedMessage()
+    {
+        prompter.message("The file \"" + fileName + "\" is corrupted, it cannot be loaded", PromptIcon::None);
+    }
+
+    bool checkNoteAndMagic()
+    {
+        const bool ok = file.contains(0, NoteSize + 8)
+                        && std::equal(Note.begin(), Note.end(), file.slice(0, NoteSize).begin())
+                        && std::memcmp(file.slice(HeaderOffset, 4).data(), "LEVL", 4) == 0;
+        if (!ok)
+            prompter.message("The file \"" + fileName + "\" is not a level file, it cannot be loaded",
+                             PromptIcon::Stop);
+        return ok;
+    }
+
+    // False when the user cancels the password request.
+    bool checkPassword()
+    {
+        status.setStatus("Verifying Security Envelope");
+        hash = (file.u8(HeaderOffset + header::Password) << 16) | (file.u8(HeaderOffset + header::Password + 1) << 8)
+               | file.u8(HeaderOffset + header::Password + 2);
+        while (hash != NoPassword) {
+            std::optional<std::string> typed = prompter.askPassword();
+            if (!typed) {
+                hash = NoPassword;
+                return false;
+            }
+            if (passwordHashOf(*typed) == hash)
+                break;
+            prompter.message("The password you entered is incorrect. You must provide the correct password to load "
+                             "this level.\n\nPlease type the exact password and retry.",
+                             PromptIcon::Stop);
+        }
+        return true;
+    }
+
+    bool checkVersionAndIntegrity()
+    {
+        status.setStatus("Reading Level Header");
+        if (!file.contains(HeaderOffset, HeaderSize)) {
+            corruptedMessage();
+            return false;
+        }
+        const std::uint16_t version = file.u16(HeaderOffset + header::Version);
+        if (version != Version201 && version != Version202) {
+            char text[128];
+            std::snprintf(text, sizeof text, "Unsupported level file version %u.%02X, this level cannot be loaded",
+                          version >> 8, version & 0xFFu);
+            prompter.message(text, PromptIcon::None);
+            return false;
+        }
+        status.setStatus("Checking File Integrity");
+        if (file.u32(HeaderOffset + header::FileSize) != file.size()
+            || file.u32(HeaderOffset + header::Crc) != StreamCodec::tailCrc(file.slice(0, file.size()))) {
+            corruptedMessage();
+            return false;
+        }
+        return true;
+    }
+
+    std::uint32_t streamSize(int field) const { return file.u32(HeaderOffset + header::Streams + 4 * field); }
+
+    // The compressed bytes of stream n (0..3); they follow each other from offset 262.
+    std::span<const std::uint8_t> compressedStream(int n) const
+    {
+        std::uint64_t offset = StreamsOffset;
+        for (int k = 0; k < n; ++k)
+            offset += streamSize(2 * k);
+        const std::uint32_t size = streamSize(2 * n);
+        if (offset > file.size() || !file.contains(static_cast<std::size_t>(offset), size))
+            throw Corrupted();
+        return file.slice(static_cast<std::size_t>(offset), size);
+    }
+
+    void inflate(int n, void* destination, std::size_t expectedSize)
+    {
+        if (streamSize(2 * n + 1) != expectedSize || !StreamCodec::read(compressedStream(n), destination, expectedSize))
+            throw Corrupted();
+    }
+
+    void readInfo()
+    {
+        status.setStatus("Reading General Level Information");
+        const std::size_t at = file.u16(HeaderOffset + header::Version) == Version201 ? Info201Offset : 0;
+        const std::uint32_t size = streamSize(1);
+        if (size > InfoSize - at || !StreamCodec::read(compressedStream(0), infoBytes.data() + at, size))
+            throw Corrupted();
+        std::fill(infoBytes.end() - InfoZeroTail, infoBytes.end(), 0);
+    }
+
+    bool envelopeDamaged() const
+    {
+        return hash == NoPassword && infoBytes[info::ScrollX + 3] == 0xBA && infoBytes[info::ScrollY + 3] == 0xBE
+               && (infoBytes[info::CurrentLayer] >> 4) == 0xF;
+    }
+
+    // The limits of the data model; anything outside them is refused.
+    void decodeAndCheckInfo()
+    {
+        const ByteView info(infoBytes);
+        if ((info.u8(info::CurrentLayer) & 0x0F) >= LayerCount)
+            throw Corrupted();
+        if (info.u16(info::AnimCount) > AnimTileCount)
+            throw Corrupted();
+        for (int a = 0; a < info.u16(info::AnimCount); ++a)
+            if (info.u8(info::AnimTiles + a * AnimRecordSize + anim::FrameCount) > MaxAnimFrames)
+                throw Corrupted();
+        animOffset = info.u16(info::AnimOffset);
+        if (animOffset != AnimOffsetOverflow && (animOffset < TileSlotCount - AnimTileCount || animOffset > TileSlotCount))
+            throw Corrupted();
+        for (int i = 0; i < LayerCount; ++i) {
+            DecodedLayer& layer = layers[i];
+            layer.flags = info.u32(info::LayerFlags + 4 * i);
+            layer.hasContent = info.u8(info::HasContent + i) != 0;
+            layer.width = info.u32(info::Width + 4 * i);
+            layer.storedWidth = info.u32(info::StoredWidth + 4 * i);
+            layer.height = info.u32(info::Height + 4 * i);
+            const auto inRange = [](std::uint32_t v) { return v >= 1 && v <= MaxLayerSize; };
+            if (!inRange(layer.width) || !inRange(layer.height) || layer.storedWidth > MaxLayerSize)
+                throw Corrupted();
+        }
+    }
+
+    // Dictionary entries in memory form: the mirror bit back in bit 13 and
+    // slots at or above animOffset turned into animated-tile indices.
+    void decodeDictionary(const std::vector<std::uint16_t>& fileWords)
+    {
+        dictionary.resize(fileWords.size());
+        for (std::size_t k = 0; k < fileWords.size(); ++k) {
+            std::uint32_t w = fileWords[k];
+            if (w & FileMirrored)
+                w = (w & ~std::uint32_t(FileMirrored)) | TileMirrored;
+            if ((w & TileIndexMask) >= animOffset)
+                w = (w - animOffset + TileAnimated) & 0xFFFF;
+            const bool valid = (w & 0x5C00) == 0 && (!(w & TileAnimated) || tileIndex(w) < AnimTileCount);
+            if (!valid)
+                throw Corrupted();
+            dictionary[k] = static_cast<TileWord>(w);
+        }
+    }
+
+    void readStreams()
+    {
+        const DecodedLayer& sprite = layers[SpriteLayerIndex];
+        events.resize(static_cast<std::size_t>(sprite.width) * sprite.height);
+        inflate(1, events.data(), events.size() * sizeof(EventWord));
+
+        const std::uint32_t dictionaryBytes = streamSize(5);
+        if (dictionaryBytes % 8 != 0 || dictionaryBytes > MaxQuadEntries * 8)
+            throw Corrupted();
+        std::vector<std::uint16_t> fileWords(dictionaryBytes / 2);
+        inflate(2, fileWords.data(), dictionaryBytes);
+        decodeDictionary(fileWords);
+
+        std::size_t mapEntries = 0;
+        for (const DecodedLayer& layer : layers)
+            if (layer.hasContent)
+                mapEntries += static_cast<std::size_t>(layer.height) * ((layer.storedWidth + 3) / 4);
+        map.resize(mapEntries);
+        inflate(3, map.data(), mapEntries * 2);
+        const std::size_t entries = dictionary.size() / 4;
+        if (!map.empty() && *std::max_element(map.begin(), map.end()) >= entries)
+            throw Corrupted();
+    }
+
+    void applyInfo()
+    {
+        const ByteView info(infoBytes);
+        doc.restorePassword(hash);
+        LevelProperties& p = doc.properties;
+        p.hideInList = file.u8(HeaderOffset + header::HideInList) == 1;
+        doc.frame.currentLayer = info.u8(info::CurrentLayer) & 0x0F;
+        p.ambientMin = info.u8(info::AmbientMin);
+        p.ambientStart = info.u8(info::AmbientStart);
+        p.splitScreen = info.u8(info::SplitScreen);
+        p.multiplayer = info.u8(info::Multiplayer) != 0;
+        for (int t = 0; t < TileSlotCount; ++t) {
+            doc.tileset.slots[t].tileEvent = info.u32(info::TileEvents + 4 * t);
+            doc.tileset.slots[t].tileType = info.u8(info::TileTypes + t);
+        }
+        doc.frame.scrollX = info.u32(info::ScrollX) & 0xFFFFFF;
+        doc.frame.scrollY = info.u32(info::ScrollY) & 0xFFFFFF;
+        doc.listener().scrollLayerViewTo(doc.frame.scrollX, doc.frame.scrollY);
+
+        for (int i = 0; i < LayerCount; ++i) {
+            Layer& layer = doc.layer(i);
+            const std::uint32_t flags = layers[i].flags;
+            layer.tileWidth = flags & FlagTileWidth;
+            layer.tileHeight = flags & FlagTileHeight;
+            layer.limitVisibleRegion = flags & FlagLimitVisible;
+            layer.textureMode = flags & FlagTextureMode;
+            // Only the outermost layer can show the star field.
+            layer.starBackground = i == LayerCount - 1 && (flags & FlagStarBackground);
+            layer.spare1 = info.u8(info::Spare1 + i);
+            layer.spare2 = info.u8(info::Spare2 + i);
+            layer.depth = info.i32(info::Depth + 4 * i);
+            layer.speedX = info.i32(info::SpeedX + 4 * i);
+            layer.speedY = info.i32(info::SpeedY + 4 * i);
+            layer.autoSpeedX = info.i32(info::AutoSpeedX + 4 * i);
+            layer.autoSpeedY = info.i32(info::AutoSpeedY + 4 * i);
+            layer.textureType = info.u8(info::TextureType + i);
+            for (int k = 0; k < 3; ++k)
+                layer.textureParams[k] = info.u8(info::TextureParams + 3 * i + k);
+            layer.resize(layers[i].width, layers[i].height);
+        }
+
+        for (int h = 0; h < HelpStringCount; ++h)
+            p.helpStrings[h] = info.text(info::HelpStrings + h * HelpStringSize, HelpStringSize);
+        p.tilesetName = info.text(info::Tileset, TextFieldSize);
+        p.startPosition = info.text(info::StartPosition, TextFieldSize);
+        p.nextLevel = info.text(info::NextLevel, TextFieldSize);
+        p.waterHeight = info.text(info::WaterHeight, TextFieldSize);
+        p.musicFile = info.text(info::MusicFile, TextFieldSize);
+        doc.SetB1Filename(info.text(info::B1Filename, TextFieldSize), false);
+
+        for (int a = 0; a < info.u16(info::AnimCount); ++a) {
+            const std::size_t at = info::AnimTiles + a * AnimRecordSize;
+            AnimTile& anim = doc.animTile(a);
+            anim.wait = info.u16(at + anim::Wait);
+            anim.randomAdder = info.u16(at + anim::RandomAdder);
+            anim.pingPongWait = info.u16(at + anim::PingPongWait);
+            anim.pingPong = info.u8(at + anim::PingPong) != 0;
+            anim.speed = info.u8(at + anim::Speed);
+            anim.numFrames = info.u8(at + anim::FrameCount);
+            for (int f = 0; f < anim.numFrames; ++f)
+                anim.frames[f] = info.u16(at + anim::Frames + 2 * f);
+            anim.inUse = true;
+        }
+    }
+
+    void applyCells()
+    {
+        doc.layer(SpriteLayerIndex).events().swap(events);
+        std::size_t next = 0;
+        for (int i = 0; i < LayerCount; ++i) {
+            if (!layers[i].hasContent)
+                continue;
+            Layer& layer = doc.layer(i);
+            const std::uint32_t width = layer.width();
+            const std::uint32_t groups = (layers[i].storedWidth + 3) / 4;
+            const std::uint32_t fullGroups = std::min(groups, width / 4);
+            for (std::uint32_t y = 0; y < layer.height(); ++y) {
+                TileWord* row = layer.tileRow(y);
+                std::uint32_t g = 0;
+                for (; g < fullGroups; ++g)
+                    std::memcpy(row + 4 * g, &dictionary[4 * std::size_t(map[next++])], 4 * sizeof(TileWord));
+                for (; g < groups; ++g) {
+                    const TileWord* quad = &dictionary[4 * std::size_t(map[next++])];
+                    for (std::uint32_t k = 0; k < 4 && 4 * g + k < width; ++k)
+                        row[4 * g + k] = quad[k];
+                }
+            }
+        }
+    }
+
+    bool run()
+    {
+        if (!checkNoteAndMagic() || !checkPassword() || !checkVersionAndIntegrity())
+            return false;
+        try {
+            readInfo();
+            if (envelopeDamaged()) {
+                hash = NoPassword;
+                prompter.message("The security envelope of this level has been damaged.\n\nThis level cannot be loaded",
+                                 PromptIcon::None);
+                return false;
+            }
+            decodeAndCheckInfo();
+            readStreams();
+        } catch (const Corrupted&) {
+            corruptedMessage();
+            return false;
+        } catch (const ByteView::OutOfBytes&) {
+            corruptedMessage();
+            return false;
+        }
+        applyInfo();
+        applyCells();
+        doc.loadLevelTileset(doc.properties.tilesetName);
+        return true;
+    }
+};
+
+} // namespace
+
+bool LevelSerializer::read(CTSLDoc& doc, std::span<const std::uint8_t> file, const std::string& fileName)
+{
+    Reader reader(doc, file, fileName);
+    const bool loaded = reader.run();
+    doc.status().setStatus("");
+    return loaded;
+}
+
+} // namespace tsl

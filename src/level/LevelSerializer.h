@@ -1,0 +1,34 @@
+#pragma once
+// Moves a level between the document and the bytes of a level file. The
+// reader and the writer show every message through the document's Prompter
+// and report progress through its StatusSink, clearing the text when done.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tsl {
+
+class CTSLDoc;
+
+class LevelSerializer {
+public:
+    // Shown instead of writing a file whose 16-bit group indices would overflow.
+    static constexpr const char* TooManyQuadsText =
+        "This level cannot be saved: its layers hold more than 65,536 different groups of four "
+        "tiles, more than a level file can store.\n\nMake some layers more uniform (or smaller) and "
+        "save again. The file on disk was left as it was.";
+
+    // Reads a level file into an emptied document. Returns false when the
+    // read ended early (bad file, wrong version, wrong password cancelled):
+    // its message was shown and the document was not changed. fileName is
+    // the name shown in messages (without its folder).
+    static bool read(CTSLDoc& doc, std::span<const std::uint8_t> file, const std::string& fileName);
+
+    // The level file's bytes, version 2.02; nothing when the level cannot be
+    // stored (message shown). The document is not changed.
+    static std::optional<std::vector<std::uint8_t>> write(CTSLDoc& doc);
+};
+
+} // namespace tsl

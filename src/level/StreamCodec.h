@@ -1,0 +1,32 @@
+#pragma once
+// The zlib side of the level and tileset files: one block compressed at
+// level 9 in 16,384-byte pieces, inflation of one stream into a buffer of
+// known size, and the CRC-32 of a file's tail.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tsl {
+
+class StreamCodec {
+public:
+    // Input piece between two Z_SYNC_FLUSH calls; changes the bytes written.
+    static constexpr std::size_t PieceSize = 16384;
+    // Level and tileset files check everything after their 262-byte head.
+    static constexpr std::size_t TailOffset = 262;
+
+    // Appends the compressed form of data to out; returns the compressed size.
+    static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length);
+
+    // Inflates one complete zlib stream into destination. Returns false when
+    // the stream is damaged or does not inflate to exactly uncompressedSize bytes.
+    static bool read(std::span<const std::uint8_t> compressed, void* destination,
+                     std::size_t uncompressedSize);
+
+    // CRC-32 (start value 0) of the bytes from offset `from` to the end; 0 of
+    // nothing when the file is shorter.
+    static std::uint32_t tailCrc(std::span<const std::uint8_t> file, std::size_t from = TailOffset);
+};
+
+} // namespace tsl
