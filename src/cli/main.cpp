@@ -1,9 +1,13 @@
 // tessellate-cli: the editor's core without a window, for scripts.
+#include "cli/ImageCommand.h"
+
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "image") == 0)
+        return tsl::runImageCommand(argc - 2, argv + 2);
     std::fprintf(stderr, "usage: tessellate-cli <command> ...\n");
     return 2;
 }

@@ -1,0 +1,97 @@
+#pragma once
+// The frame shared by the readers of paletted 8-bit source pictures that the
+// tileset compiler builds tilesets from (PCX, BMP, ILBM/PBM, ANM, FLI/FLC).
+//
+// A reader is made and opened by `openImage`; its user then calls `nextFrame`
+// once before reading each frame (the first one included) and reads `width`,
+// `height`, `palette` and `pixels` directly. Failures are written as one line
+// to the error stream; a reader never shows a message box.
+#include "image/ByteView.h"
+
+#include <array>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tsl {
+
+class ImageReader {
+public:
+    ImageReader(std::string formatName, std::ostream& errors);
+    virtual ~ImageReader();
+    ImageReader(const ImageReader&) = delete;
+    ImageReader& operator=(const ImageReader&) = delete;
+
+    // Reads the file and its header; single-image formats also decode their
+    // picture here. Writes one failure text and returns false on failure.
+    virtual bool open(const std::string& path, bool reportOpenFailure);
+    // Makes the next frame current. A frame whose data contradicts the format
+    // is not applied: `pixels` and `palette` keep the frame before it, the
+    // corrupt text is written and `frameCorrupt` tells the user so.
+    virtual void nextFrame();
+    virtual int frameCount() const;
+
+    // Opens bytes already in memory as if they had been read from `path`
+    // (the fuzz targets and benchmarks read no files).
+    bool openBytes(const std::string& path, std::vector<std::uint8_t> bytes);
+
+    // True when the latest nextFrame met a corrupt frame and left the picture as it was.
+    bool frameCorrupt() const { return frameCorrupt_; }
+    // Index of the latest frame asked for; -1 before the first frame of an animation.
+    int currentFrame() const { return currentFrame_; }
+    std::size_t fileSize() const { return fileData_.size(); }
+
+    // Read directly by the reader's user after each nextFrame.
+    std::string formatName;
+    std::string path;
+    std::string description; // "<format name> file \"<path>\"", used in messages
+    std::vector<std::uint8_t> pixels; // height rows of width palette indices, top row first
+    std::array<std::uint8_t, 768> palette{}; // 256 × red, green, blue
+    int bitsPerPixel = 0;
+    int width = 0;
+    int height = 0;
+
+    // Pictures past this many pixels are refused as not supported: a few
+    // header bytes must not make a reader allocate gigabytes.
+    static constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
+
+protected:
+    // Parses fileData_ after it has been read: header, and the picture of
+    // single-image formats. The base knows no format and refuses.
+    virtual bool parseFile();
+
+    ByteView file() const { return {fileData_.data(), fileData_.size()}; }
+
+    // The failure texts; each returns false so a reader can `return corrupt();`.
+    bool corrupt();
+    bool notSupported();
+    // Sizes `pixels` for width × height (cleared to 0) when the size is sound:
+    // a non-positive side is corrupt, too many pixels not supported.
+    bool allocatePixels();
+
+    void writeLine(const std::string& text);
+
+    std::vector<std::uint8_t> fileData_;
+    int currentFrame_ = 0;
+    int frameCountField_ = 1;
+    bool frameCorrupt_ = false;
+
+private:
+    bool start(const std::string& path);
+
+    std::ostream& errors_;
+};
+
+// Chooses the reader by the path's last four characters (ignoring case) and
+// opens the file. Returns nothing, without a message, for an unknown
+// extension; returns nothing after the reader's one-line message when the
+// file cannot be read (the open failure only when `reportOpenFailure`).
+std::unique_ptr<ImageReader> openImage(const std::string& path, bool reportOpenFailure,
+                                       std::ostream& errors = std::cerr);
+
+// The reader for a path's extension, not yet opened; nullptr when unknown.
+std::unique_ptr<ImageReader> makeImageReader(const std::string& path, std::ostream& errors = std::cerr);
+
+} // namespace tsl
