@@ -3,7 +3,7 @@
 // Everything is decoded and checked against the data model first and applied
 // to the document only at the end, so a file that fails anywhere leaves the
 // emptied level exactly as it was.
-#include "level/ByteView.h"
+#include "level/FileBytes.h"
 #include "level/CTSLDoc.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
@@ -42,7 +42,7 @@ struct Reader {
     CTSLDoc& doc;
     Prompter& prompter;
     StatusSink& status;
-    ByteView file;
+    FileBytes file;
     const std::string& fileName;
 
     PasswordHash hash = NoPassword;
@@ -153,7 +153,7 @@ struct Reader {
     // The limits of the data model; anything outside them is refused.
     void decodeAndCheckInfo()
     {
-        const ByteView info(infoBytes);
+        const FileBytes info(infoBytes);
         if ((info.u8(info::CurrentLayer) & 0x0F) >= LayerCount)
             throw Corrupted();
         if (info.u16(info::AnimCount) > AnimTileCount)
@@ -221,7 +221,7 @@ struct Reader {
 
     void applyInfo()
     {
-        const ByteView info(infoBytes);
+        const FileBytes info(infoBytes);
         doc.restorePassword(hash);
         LevelProperties& p = doc.properties;
         p.hideInList = file.u8(HeaderOffset + header::HideInList) == 1;
@@ -326,7 +326,7 @@ struct Reader {
         } catch (const Corrupted&) {
             corruptedMessage();
             return false;
-        } catch (const ByteView::OutOfBytes&) {
+        } catch (const FileBytes::OutOfBytes&) {
             corruptedMessage();
             return false;
         }

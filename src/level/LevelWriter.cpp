@@ -1,5 +1,5 @@
 // The level writer: document -> level file bytes, version 2.02.
-#include "level/ByteView.h"
+#include "level/FileBytes.h"
 #include "level/CTSLDoc.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
@@ -57,7 +57,7 @@ struct Writer {
     std::array<std::uint32_t, LayerCount> storedWidth{};
     std::uint16_t animOffset = 0;
 
-    void fillInfo(ByteWriter info, int animCount)
+    void fillInfo(FieldWriter info, int animCount)
     {
         const bool hasPassword = doc.passwordHash() != NoPassword;
         std::uint32_t x = doc.frame.scrollX & 0xFFFFFF;
@@ -117,7 +117,7 @@ struct Writer {
 
     // The game flips tile images ahead of time, so it must know which slots
     // appear mirrored anywhere, directly or as a frame of a mirrored animation.
-    void markMirroredUse(ByteWriter info)
+    void markMirroredUse(FieldWriter info)
     {
         std::array<bool, TileSlotCount> mirrored{};
         for (int i = 0; i < LayerCount; ++i) {
@@ -139,7 +139,7 @@ struct Writer {
             info.u8(info::MirroredUse + t, mirrored[t] ? 1 : 0);
     }
 
-    void fillTileSlotsAndAnimTiles(ByteWriter info, int animCount)
+    void fillTileSlotsAndAnimTiles(FieldWriter info, int animCount)
     {
         for (int t = 0; t < TileSlotCount; ++t) {
             info.u32(info::TileEvents + 4 * t, doc.tileset.slots[t].tileEvent);
@@ -236,7 +236,7 @@ struct Writer {
         status.setStatus("Gathering Level Info");
         std::vector<std::uint8_t> file(Note.begin(), Note.end());
         file.resize(StreamsOffset, 0);
-        ByteWriter header(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
+        FieldWriter header(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
         const PasswordHash hash = doc.passwordHash();
         header.text(header::Magic, 4, "LEVL");
         header.u8(header::Password, hash >> 16);
@@ -247,7 +247,7 @@ struct Writer {
         header.u16(header::Version, Version202);
 
         std::vector<std::uint8_t> infoBytes(InfoSize, 0);
-        ByteWriter info(infoBytes);
+        FieldWriter info(infoBytes);
         const int animCount = doc.animTileCount();
         fillInfo(info, animCount);
         status.setStatus("Writing Tile Flip Info");
@@ -278,7 +278,7 @@ struct Writer {
         stream(2, dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
         stream(3, map.data(), map.size() * sizeof(std::uint16_t));
 
-        ByteWriter finalHeader(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
+        FieldWriter finalHeader(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
         finalHeader.u32(header::FileSize, static_cast<std::uint32_t>(file.size()));
         finalHeader.u32(header::Crc, StreamCodec::tailCrc(file));
         for (int k = 0; k < 8; ++k)

@@ -2,7 +2,7 @@
 // Takes a level file apart into its header fields and inflated streams and
 // puts it back together with correct sizes and CRC, so tests can change one
 // thing inside a file and see what the reader makes of it.
-#include "level/ByteView.h"
+#include "level/FileBytes.h"
 #include "level/LevelFormat.h"
 #include "level/StreamCodec.h"
 
@@ -22,7 +22,7 @@ struct LevelFileParts {
         using namespace levelfile;
         LevelFileParts parts;
         parts.head.assign(file.begin(), file.begin() + StreamsOffset);
-        const ByteView view(file);
+        const FileBytes view(file);
         std::size_t at = StreamsOffset;
         for (int n = 0; n < 4; ++n) {
             const std::uint32_t c = view.u32(HeaderOffset + header::Streams + 8 * n);
@@ -36,18 +36,18 @@ struct LevelFileParts {
 
     std::uint16_t headerU16(std::size_t field) const
     {
-        return ByteView(head).u16(levelfile::HeaderOffset + field);
+        return FileBytes(head).u16(levelfile::HeaderOffset + field);
     }
     std::uint32_t headerU32(std::size_t field) const
     {
-        return ByteView(head).u32(levelfile::HeaderOffset + field);
+        return FileBytes(head).u32(levelfile::HeaderOffset + field);
     }
-    void setHeaderU16(std::size_t field, std::uint32_t v) { ByteWriter(head).u16(levelfile::HeaderOffset + field, v); }
-    void setHeaderU32(std::size_t field, std::uint32_t v) { ByteWriter(head).u32(levelfile::HeaderOffset + field, v); }
-    std::uint32_t infoU32(std::size_t offset) const { return ByteView(streams[0]).u32(offset); }
-    void setInfoU8(std::size_t offset, std::uint32_t v) { ByteWriter(streams[0]).u8(offset, v); }
-    void setInfoU16(std::size_t offset, std::uint32_t v) { ByteWriter(streams[0]).u16(offset, v); }
-    void setInfoU32(std::size_t offset, std::uint32_t v) { ByteWriter(streams[0]).u32(offset, v); }
+    void setHeaderU16(std::size_t field, std::uint32_t v) { FieldWriter(head).u16(levelfile::HeaderOffset + field, v); }
+    void setHeaderU32(std::size_t field, std::uint32_t v) { FieldWriter(head).u32(levelfile::HeaderOffset + field, v); }
+    std::uint32_t infoU32(std::size_t offset) const { return FileBytes(streams[0]).u32(offset); }
+    void setInfoU8(std::size_t offset, std::uint32_t v) { FieldWriter(streams[0]).u8(offset, v); }
+    void setInfoU16(std::size_t offset, std::uint32_t v) { FieldWriter(streams[0]).u16(offset, v); }
+    void setInfoU32(std::size_t offset, std::uint32_t v) { FieldWriter(streams[0]).u32(offset, v); }
 
     // Compresses the streams, fills in C/U sizes, the file size and the CRC.
     // A non-negative declaredSize[n] overrides the U field of stream n.
@@ -55,10 +55,10 @@ struct LevelFileParts {
     {
         using namespace levelfile;
         std::vector<std::uint8_t> file = head;
-        ByteWriter header(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
+        FieldWriter header(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
         for (int n = 0; n < 4; ++n) {
             const std::size_t c = StreamCodec::write(file, streams[n].data(), streams[n].size());
-            header = ByteWriter(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
+            header = FieldWriter(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
             header.u32(header::Streams + 8 * n, static_cast<std::uint32_t>(c));
             header.u32(header::Streams + 8 * n + 4,
                        declaredSize[n] >= 0 ? static_cast<std::uint32_t>(declaredSize[n])

@@ -11,13 +11,13 @@
 
 namespace tsl {
 
-class ByteView {
+class FileBytes {
 public:
     struct OutOfBytes : std::runtime_error {
         OutOfBytes() : std::runtime_error("read past the end of the data") {}
     };
 
-    explicit ByteView(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit FileBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t size() const { return bytes_.size(); }
     bool contains(std::size_t offset, std::size_t length) const
@@ -69,9 +69,9 @@ private:
 };
 
 // The writing side: little-endian stores into a buffer of fixed size.
-class ByteWriter {
+class FieldWriter {
 public:
-    explicit ByteWriter(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit FieldWriter(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
 
     void u8(std::size_t offset, std::uint32_t v) { at(offset, 1)[0] = static_cast<std::uint8_t>(v); }
     void u16(std::size_t offset, std::uint32_t v)
