@@ -9,93 +9,118 @@ namespace tsl {
 
 namespace {
 
-// A tile row is 32 bytes: two 16-byte vectors. The compiler turns these
-// into plain SIMD loads, compares and masks on every target.
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+// A tile row is 32 bytes: one 32-byte vector. The compiler turns the vector
+// operations into SSE2 pairs, or single AVX2 instructions in the clones
+// made for processors that have them.
+using Row = std::uint8_t __attribute__((vector_size(32)));
 
-struct Row32 {
-    Bytes16 lo, hi;
-};
+// The row helpers are always inlined, so no 32-byte vector ever crosses a
+// call and the ABI note about passing them does not apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#define TSL_ALWAYS_INLINE inline __attribute__((always_inline))
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TSL_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TSL_SIMD_CLONES
+#endif
 
-inline Bytes16 load16(const std::uint8_t* p)
+TSL_ALWAYS_INLINE Row loadRow(const std::uint8_t* p)
 {
-    Bytes16 v;
+    Row v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void store16(std::uint8_t* p, Bytes16 v) { std::memcpy(p, &v, sizeof v); }
-
-inline Bytes16 reversed(Bytes16 v)
-{
-#if defined(__clang__)
-    return __builtin_shufflevector(v, v, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-#else
-    return __builtin_shuffle(v, Bytes16{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
-#endif
-}
+TSL_ALWAYS_INLINE void storeRow(std::uint8_t* p, Row v) { std::memcpy(p, &v, sizeof v); }
 
 // Source row y of a tile as it lands in the cell: with flip, source column
 // x goes to column 31 - x.
 template <bool Flip>
-inline Row32 tileRow(const TileRecord& tile, int y)
+TSL_ALWAYS_INLINE Row tileRow(const TileRecord& tile, int y)
 {
-    const std::uint8_t* src = tile.image.data() + y * TileSize;
-    if constexpr (Flip)
-        return {reversed(load16(src + 16)), reversed(load16(src))};
-    else
-        return {load16(src), load16(src + 16)};
-}
-
-inline void storeRow(std::uint8_t* dst, const Row32& r)
-{
-    store16(dst, r.lo);
-    store16(dst + 16, r.hi);
+    const Row r = loadRow(tile.image.data() + y * TileSize);
+    if constexpr (!Flip)
+        return r;
+#if defined(__clang__)
+    return __builtin_shufflevector(r, r, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                   14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+#else
+    return __builtin_shuffle(r, Row{31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                    13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+#endif
 }
 
 // Writes the source bytes where `write` is all ones, keeps the canvas elsewhere.
-inline void storeSelected(std::uint8_t* dst, const Row32& r, Bytes16 writeLo, Bytes16 writeHi)
+TSL_ALWAYS_INLINE void storeSelected(std::uint8_t* dst, Row r, Row write)
 {
-    store16(dst, (load16(dst) & ~writeLo) | (r.lo & writeLo));
-    store16(dst + 16, (load16(dst + 16) & ~writeHi) | (r.hi & writeHi));
+    storeRow(dst, (loadRow(dst) & ~write) | (r & write));
 }
 
-inline Bytes16 nonZero(Bytes16 v) { return reinterpret_cast<Bytes16>(v != 0); }
+TSL_ALWAYS_INLINE Row nonZero(Row v) { return reinterpret_cast<Row>(v != 0); }
 
 template <bool Flip>
-void opaqueCell(std::uint8_t* const* rows, int x, const TileRecord& tile)
+TSL_ALWAYS_INLINE void opaqueCell(std::uint8_t* const* rows, int x, const TileRecord& tile)
 {
     for (int y = 0; y < TileSize; ++y)
         storeRow(rows[y] + x, tileRow<Flip>(tile, y));
 }
 
 template <bool Flip>
-void transparentCell(std::uint8_t* const* rows, int x, const TileRecord& tile)
+TSL_ALWAYS_INLINE void transparentCell(std::uint8_t* const* rows, int x, const TileRecord& tile)
 {
     const std::uint32_t opaque = tile.opaqueRows;
+    if (opaque == 0xFFFFFFFFu)
+        return opaqueCell<Flip>(rows, x, tile);
+    // A row marked in opaqueRows is written whole; the mask does it without
+    // a branch per row, which mixed tiles would mispredict.
     for (int y = 0; y < TileSize; ++y) {
-        const Row32 r = tileRow<Flip>(tile, y);
-        if (opaque >> y & 1u)
-            storeRow(rows[y] + x, r);
-        else
-            storeSelected(rows[y] + x, r, nonZero(r.lo), nonZero(r.hi));
+        const Row r = tileRow<Flip>(tile, y);
+        const std::uint8_t wholeRow = std::uint8_t(0u - (opaque >> y & 1u));
+        storeSelected(rows[y] + x, r, nonZero(r) | wholeRow);
     }
 }
 
 template <bool Flip>
-void checkerboardCell(std::uint8_t* const* rows, int x, const TileRecord& tile, int phase)
+TSL_ALWAYS_INLINE void checkerboardCell(std::uint8_t* const* rows, int x, const TileRecord& tile, int phase)
 {
     // Cell columns c with (c + y + phase) even are considered in row y. The
     // pattern is fixed to the cell, not to the source, so flipped and plain
     // neighbours form one seamless checkerboard; the phase follows the
     // layer's scroll position so the pattern stays put on the screen.
-    constexpr Bytes16 evenColumns = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
-    constexpr Bytes16 oddColumns = ~evenColumns;
+    constexpr Row evenColumns = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0,
+                                 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+    const Row first = phase ? ~evenColumns : evenColumns;
     for (int y = 0; y < TileSize; ++y) {
-        const Row32 r = tileRow<Flip>(tile, y);
-        const Bytes16 pattern = ((y + phase) & 1) ? oddColumns : evenColumns;
-        storeSelected(rows[y] + x, r, nonZero(r.lo) & pattern, nonZero(r.hi) & pattern);
+        const Row r = tileRow<Flip>(tile, y);
+        storeSelected(rows[y] + x, r, nonZero(r) & ((y & 1) ? ~first : first));
     }
+}
+
+TSL_SIMD_CLONES void opaquePlain(std::uint8_t* const* rows, int x, const TileRecord& tile)
+{
+    opaqueCell<false>(rows, x, tile);
+}
+TSL_SIMD_CLONES void opaqueFlipped(std::uint8_t* const* rows, int x, const TileRecord& tile)
+{
+    opaqueCell<true>(rows, x, tile);
+}
+TSL_SIMD_CLONES void transparentPlain(std::uint8_t* const* rows, int x, const TileRecord& tile)
+{
+    transparentCell<false>(rows, x, tile);
+}
+TSL_SIMD_CLONES void transparentFlipped(std::uint8_t* const* rows, int x, const TileRecord& tile)
+{
+    transparentCell<true>(rows, x, tile);
+}
+TSL_SIMD_CLONES void checkerboardPlain(std::uint8_t* const* rows, int x, const TileRecord& tile, int phase)
+{
+    checkerboardCell<false>(rows, x, tile, phase);
+}
+TSL_SIMD_CLONES void checkerboardFlipped(std::uint8_t* const* rows, int x, const TileRecord& tile, int phase)
+{
+    checkerboardCell<true>(rows, x, tile, phase);
 }
 
 } // namespace
@@ -153,7 +178,7 @@ void IndexedSurface::blitOpaque(const TileRecord& tile, int x, int y, bool flip)
     if (!holdsCell(x, y))
         return;
     std::uint8_t* const* rows = rows_.data() + y;
-    flip ? opaqueCell<true>(rows, x, tile) : opaqueCell<false>(rows, x, tile);
+    flip ? opaqueFlipped(rows, x, tile) : opaquePlain(rows, x, tile);
 }
 
 void IndexedSurface::blitTransparent(const TileRecord& tile, int x, int y, bool flip)
@@ -161,7 +186,7 @@ void IndexedSurface::blitTransparent(const TileRecord& tile, int x, int y, bool 
     if (!holdsCell(x, y))
         return;
     std::uint8_t* const* rows = rows_.data() + y;
-    flip ? transparentCell<true>(rows, x, tile) : transparentCell<false>(rows, x, tile);
+    flip ? transparentFlipped(rows, x, tile) : transparentPlain(rows, x, tile);
 }
 
 void IndexedSurface::blitCheckerboard(const TileRecord& tile, int x, int y, bool flip, int phase)
@@ -170,7 +195,7 @@ void IndexedSurface::blitCheckerboard(const TileRecord& tile, int x, int y, bool
         return;
     std::uint8_t* const* rows = rows_.data() + y;
     phase &= 1;
-    flip ? checkerboardCell<true>(rows, x, tile, phase) : checkerboardCell<false>(rows, x, tile, phase);
+    flip ? checkerboardFlipped(rows, x, tile, phase) : checkerboardPlain(rows, x, tile, phase);
 }
 
 void IndexedSurface::blitLayerTile(const TileRecord& tile, int x, int y, bool flip, int phase)
