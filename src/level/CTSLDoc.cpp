@@ -9,7 +9,8 @@
 namespace tsl {
 
 CTSLDoc::CTSLDoc(Prompter& prompter, StatusSink& status)
-    : prompter_(prompter),
+    : tileCache(prompter),
+      prompter_(prompter),
       status_(status),
       layers_{{{*this, 0}, {*this, 1}, {*this, 2}, {*this, 3}, {*this, 4}, {*this, 5}, {*this, 6}, {*this, 7}}}
 {
@@ -64,7 +65,7 @@ void CTSLDoc::deleteContents()
     for (AnimTile& anim : animTiles_)
         anim.clear();
     // The undo stack is emptied here once edit operations record undo.
-    // The tile cache surfaces are recreated empty by the views' refresh.
+    tileCache.resetTileCache();
     modified_ = false;
     listener_->refreshAllViews();
 }
@@ -133,8 +134,10 @@ bool CTSLDoc::runSaveChecks()
 void CTSLDoc::loadLevelTileset(const std::string& tilesetName)
 {
     // The name is already in the properties; the tileset reader (tile slots,
-    // palette, tile count) and the tile cache build plug in here.
+    // palette, tile count) plugs in here. The cache is rebuilt whatever the
+    // load's outcome: a failed load leaves the slots as they were.
     (void)tilesetName;
+    tileCache.buildTileCache(tileset, status_);
 }
 
 void CTSLDoc::setListener(DocumentListener* listener)

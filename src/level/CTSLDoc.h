@@ -7,6 +7,7 @@
 #include "level/Layer.h"
 #include "level/LevelProperties.h"
 #include "level/PasswordHash.h"
+#include "tileset/TileCache.h"
 #include "tileset/Tileset.h"
 
 #include <array>
@@ -37,6 +38,11 @@ public:
     AnimTile& animTile(int index) { return animTiles_[index]; }
     const AnimTile& animTile(int index) const { return animTiles_[index]; }
     Tileset tileset;             // tile slots (tile type, tile event), palette, tile count
+    // Every slot pre-drawn for the views: flat after deleteContents, rebuilt
+    // from the slots after every tileset load. On a change of system
+    // settings the main frame sets the screen depth and calls
+    // buildTileCache(tileset, status()) again.
+    TileCache tileCache;
     LevelProperties properties;
     FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
 

@@ -189,7 +189,7 @@ TEST(LevelReaderTest, StatusTextsInOrder)
     ASSERT_TRUE(readInto(h, sampleLevel()));
     EXPECT_EQ(h.status.texts, (std::vector<std::string>{"Verifying Security Envelope", "Reading Level Header",
                                                          "Checking File Integrity", "Reading General Level Information",
-                                                         ""}));
+                                                         "Creating Tile cache", ""}));
 }
 
 } // namespace
