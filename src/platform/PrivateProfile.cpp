@@ -5,6 +5,7 @@
 #include "platform/LeadingInteger.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tsl {
 
@@ -24,12 +25,22 @@ std::string_view trimBlanks(std::string_view text)
     return text;
 }
 
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), lowerAscii);
+    return result;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 std::string withoutLineBreaks(std::string_view text)
@@ -169,6 +180,22 @@ std::int32_t PrivateProfile::readInt(std::string_view section, std::string_view 
     if (!value || value->empty())
         return defaultValue;
     return parseLeadingInteger(*value);
+}
+
+std::vector<std::string> PrivateProfile::keys(std::string_view section) const
+{
+    section = trimBlanks(section);
+    std::vector<std::string> names;
+    std::set<std::string> seen; // lower-cased
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (line.kind == LineKind::Section) {
+            inSection = equalsIgnoringCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && seen.insert(lowerCase(line.name)).second) {
+            names.push_back(line.name);
+        }
+    }
+    return names;
 }
 
 void PrivateProfile::insertLine(std::size_t position, std::string body)

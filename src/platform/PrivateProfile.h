@@ -51,6 +51,9 @@ public:
     // A blank-skipping optional sign and the digits after it ("12abc" is 12,
     // "abc" is 0); a missing key or an empty value gives the default.
     std::int32_t readInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+    // The names of the section's keys in file order, each once (as first spelled),
+    // so a loader can visit the keys that exist instead of every name a count allows.
+    std::vector<std::string> keys(std::string_view section) const;
 
     // Line breaks inside the value become blanks: a value (a tileset's
     // description comes from a file's header) must never be able to add lines,

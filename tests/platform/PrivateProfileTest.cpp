@@ -94,6 +94,14 @@ TEST(PrivateProfileTest, ReadsFollowTheWindowsRules)
     expectReads(PrivateProfile(SampleIni));
 }
 
+TEST(PrivateProfileTest, KeysOfASectionInFileOrder)
+{
+    PrivateProfile profile(SampleIni);
+    EXPECT_EQ(profile.keys("EVENTS"),
+              (std::vector<std::string>{"1", "2", "3", "4", "Dup", "6"}));
+    EXPECT_TRUE(profile.keys("Nowhere").empty());
+}
+
 TEST(PrivateProfileTest, CrLfFilesReadTheSame)
 {
     expectReads(PrivateProfile(withCrLf(SampleIni)));
