@@ -22,14 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.load(tsl::PrivateProfile(config.text()), noFolder);
     if (again.size() != list.size())
         std::abort();
+    // Text that cannot be stored (quotes, line breaks, blanks at the ends)
+    // may change on the way, and with it the sorted order; when no text
+    // changed, every entry must come back with its option, unless its value
+    // is longer than the list reads.
+    bool textKept = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        textKept = textKept && list.at(i).description == again.at(i).description
+            && list.at(i).fileName == again.at(i).fileName;
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const tsl::TilesetEntry& a = list.at(i);
         const tsl::TilesetEntry& b = again.at(i);
-        // Text that cannot be stored (quotes, line breaks, blanks at the
-        // ends) may change on the way, and a value past the length the list
-        // reads loses its tail; otherwise the option must survive.
         bool fits = tsl::formatTilesetListValue(a).size() <= tsl::TilesetList::MaxValueLength;
-        if (!b.hasSources || (fits && a.remap != b.remap))
+        if (!b.hasSources || (textKept && fits && a.remap != b.remap))
             std::abort();
     }
     return 0;
