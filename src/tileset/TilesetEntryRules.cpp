@@ -114,6 +114,24 @@ std::vector<std::string> listTilesetSourceFiles(const std::string& tilesFolder)
     return result;
 }
 
+void TilesetAutoNaming::start(std::string_view fileName, std::string_view description)
+{
+    on_ = isAutomaticTilesetFileName(fileName, description);
+}
+
+std::optional<std::string> TilesetAutoNaming::descriptionChanged(std::string_view description, const TilesetList& list,
+                                                                 const TilesetEntry* editing) const
+{
+    if (!on_)
+        return std::nullopt;
+    return uniqueTilesetFileName(description, list, editing);
+}
+
+void TilesetAutoNaming::fileNameChanged(std::string_view fileName, std::string_view description)
+{
+    on_ = isAutomaticTilesetFileName(fileName, description);
+}
+
 TilesetEntryCheck checkTilesetEntry(const TilesetEntryInput& input, const TilesetList& list, const TilesetEntry* editing)
 {
     TilesetEntryCheck check;

@@ -3,6 +3,7 @@
 // itself only moves text between its controls and these.
 #include "tileset/TilesetEntry.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,25 @@ std::string displayedSourceFileName(std::string_view name);
 // "*.bmp", "*.pcx", "*.lbm" (extensions in any case), each group by name;
 // folders and hidden files are left out.
 std::vector<std::string> listTilesetSourceFiles(const std::string& tilesFolder);
+
+// The dialog's auto-naming: while on, the file name follows the description;
+// editing the file name into something the description would not give turns
+// it off, editing it back turns it on again.
+class TilesetAutoNaming {
+public:
+    // On opening: a new entry (both texts empty) starts on; an existing one
+    // starts on when its file name is the automatic one.
+    void start(std::string_view fileName, std::string_view description);
+    // The file name to show after the description changed, or nothing when
+    // auto-naming is off.
+    std::optional<std::string> descriptionChanged(std::string_view description, const TilesetList& list,
+                                                  const TilesetEntry* editing) const;
+    void fileNameChanged(std::string_view fileName, std::string_view description);
+    bool on() const { return on_; }
+
+private:
+    bool on_ = true;
+};
 
 enum class TilesetEntryField { None, Tileset, Description, Filename };
 

@@ -237,6 +237,30 @@ TEST(TilesetEntryRulesTest, AutomaticFileNameTest)
             << row.fileName << " / " << row.description;
 }
 
+TEST(TilesetEntryRulesTest, AutoNamingFollowsTheDescriptionUntilTheNameIsTyped)
+{
+    TilesetList list;
+    list.addEntry().fileName = "Cave.qmt";
+    TilesetAutoNaming naming;
+    naming.start("", "");
+    EXPECT_TRUE(naming.on());
+    std::optional<std::string> shown = naming.descriptionChanged("Cave", list, nullptr);
+    EXPECT_EQ(shown, "Cave(2).qmt");
+    naming.fileNameChanged(*shown, "Cave"); // the dialog's own change of the field
+    EXPECT_TRUE(naming.on());
+
+    naming.fileNameChanged("mycave.qmt", "Cave");
+    EXPECT_FALSE(naming.on());
+    EXPECT_EQ(naming.descriptionChanged("Cave 2", list, nullptr), std::nullopt);
+    naming.fileNameChanged("Cave 2(7).qmt", "Cave 2");
+    EXPECT_TRUE(naming.on()) << "typing the derived name back resumes auto-naming";
+
+    naming.start("custom.qmt", "Forest");
+    EXPECT_FALSE(naming.on());
+    naming.start("Forest(3).qmt", "Forest");
+    EXPECT_TRUE(naming.on());
+}
+
 TEST(TilesetEntryRulesTest, SourceFilesAsListed)
 {
     EXPECT_EQ(displayedSourceFileName("CASTLE.PCX"), "Castle.pcx");
