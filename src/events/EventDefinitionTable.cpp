@@ -1,5 +1,6 @@
 #include "events/EventDefinitionTable.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/FileError.h"
 #include "platform/LeadingInteger.h"
 #include "platform/PrivateProfile.h"
@@ -39,9 +40,7 @@ std::vector<std::string_view> splitFields(std::string_view value)
 
 std::int32_t categoryOf(std::string_view keyword)
 {
-    std::string lower(keyword);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
+    std::string lower = lowerAscii(keyword);
     auto found = std::find(EventCategoryKeywords.begin(), EventCategoryKeywords.end(), lower);
     return found == EventCategoryKeywords.end() ? 0 : std::int32_t(found - EventCategoryKeywords.begin());
 }

@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/LeadingInteger.h"
@@ -23,24 +24,6 @@ std::string_view trimBlanks(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-std::string lowerCase(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), lowerAscii);
-    return result;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 std::string withoutLineBreaks(std::string_view text)
@@ -191,7 +174,7 @@ std::vector<std::string> PrivateProfile::keys(std::string_view section) const
     for (const Line& line : lines_) {
         if (line.kind == LineKind::Section) {
             inSection = equalsIgnoringCase(line.name, section);
-        } else if (inSection && line.kind == LineKind::Key && seen.insert(lowerCase(line.name)).second) {
+        } else if (inSection && line.kind == LineKind::Key && seen.insert(lowerAscii(line.name)).second) {
             names.push_back(line.name);
         }
     }

@@ -1,5 +1,6 @@
 #include "tileset/TilesetEntryRules.h"
 
+#include "platform/AsciiCase.h"
 #include "tileset/TilesetList.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ namespace {
 constexpr std::string_view AllowedCharacters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _-][()&^%$#@!~`.";
 constexpr std::string_view Extension = ".qmt";
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size()
-        && std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
 
 std::string baseNameOf(std::string_view description)
 {
@@ -86,8 +75,7 @@ std::string displayedSourceFileName(std::string_view name)
 {
     if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         return std::string(name);
-    std::string shown(name);
-    std::transform(shown.begin(), shown.end(), shown.begin(), lowerAscii);
+    std::string shown = lowerAscii(name);
     if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
         shown[0] = char(shown[0] - 'a' + 'A');
     return shown;

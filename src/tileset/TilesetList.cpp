@@ -1,5 +1,6 @@
 #include "tileset/TilesetList.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/FileError.h"
 #include "platform/PrivateProfile.h"
 #include "tileset/TilesetListValue.h"
@@ -14,22 +15,6 @@ namespace tsl {
 namespace {
 
 constexpr std::string_view Section = "TileSets";
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
 
 // The keys "1", "2", ... (decimal without leading zeros) of the section whose
 // number lies in [first, last], by number. Visiting these gives the result of
