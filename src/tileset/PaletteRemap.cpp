@@ -1,0 +1,219 @@
+#include "tileset/PaletteRemap.h"
+
+#include "tileset/ColourKey.h"
+
+#include <algorithm>
+#include <bitset>
+#include <vector>
+
+namespace tsl {
+
+namespace {
+
+struct FixedColour {
+    int index;
+    std::uint8_t r, g, b;
+};
+
+// The colours the game expects at fixed palette indices (56..58 have none).
+constexpr FixedColour FixedColours[] = {
+    {15, 255, 255, 255}, {16, 199, 255, 0},   {17, 147, 223, 0},   {18, 107, 191, 0},
+    {19, 71, 163, 0},    {20, 43, 131, 0},    {21, 19, 103, 0},    {22, 7, 55, 0},
+    {23, 0, 11, 0},      {24, 255, 0, 0},     {25, 227, 0, 0},     {26, 199, 0, 0},
+    {27, 171, 0, 0},     {28, 143, 0, 0},     {29, 115, 0, 0},     {30, 63, 0, 0},
+    {31, 11, 0, 0},      {32, 187, 227, 255}, {33, 123, 199, 255}, {34, 59, 171, 255},
+    {35, 0, 139, 255},   {36, 0, 107, 203},   {37, 0, 79, 151},    {38, 0, 47, 99},
+    {39, 0, 23, 47},     {40, 255, 255, 0},   {41, 255, 199, 0},   {42, 255, 147, 0},
+    {43, 255, 95, 0},    {44, 203, 55, 0},    {45, 155, 27, 0},    {46, 83, 7, 0},
+    {47, 11, 0, 0},      {48, 251, 139, 183}, {49, 247, 111, 163}, {50, 243, 51, 131},
+    {51, 239, 0, 99},    {52, 191, 0, 75},    {53, 147, 0, 55},    {54, 79, 0, 11},
+    {55, 11, 0, 0},      {59, 199, 199, 0},   {60, 155, 155, 0},   {61, 115, 115, 0},
+    {62, 63, 63, 0},     {63, 11, 11, 0},     {64, 255, 243, 211}, {65, 219, 207, 175},
+    {66, 187, 175, 147}, {67, 155, 139, 115}, {68, 119, 107, 87},  {69, 87, 75, 63},
+    {70, 47, 35, 31},    {71, 11, 7, 7},      {72, 211, 231, 255}, {73, 171, 195, 219},
+    {74, 139, 159, 187}, {75, 107, 127, 155}, {76, 75, 95, 119},   {77, 51, 63, 87},
+    {78, 27, 31, 47},    {79, 7, 7, 11},      {80, 0, 255, 211},   {81, 0, 227, 175},
+    {82, 0, 199, 147},   {83, 0, 175, 119},   {84, 0, 143, 99},    {85, 0, 111, 83},
+    {86, 0, 59, 43},     {87, 0, 11, 7},      {88, 219, 127, 255}, {89, 203, 63, 255},
+    {90, 187, 0, 255},   {91, 163, 0, 211},   {92, 139, 0, 171},   {93, 107, 0, 127},
+    {94, 51, 0, 67},     {95, 7, 0, 11},      {255, 255, 255, 255},
+};
+
+constexpr std::uint32_t SimilarMask = 0xFCFCFC; // the top six bits of R, G and B
+constexpr std::uint32_t BucketCount = 1024;
+
+struct Bucket {
+    std::uint32_t number = 0;
+    std::uint32_t colourCount = 0;
+    std::uint64_t usage = 0;
+    std::bitset<256> occupied; // one flag per Y
+
+    bool full() const { return occupied.all(); }
+};
+
+class Remapper {
+public:
+    PaletteRemapResult result;
+    std::array<bool, 256> used{};
+    int freeSlots = 256;
+
+    void use(int j, std::uint32_t colour)
+    {
+        result.palette[j] = colour;
+        if (!used[j]) {
+            used[j] = true;
+            --freeSlots;
+        }
+    }
+
+    // The first used slot holding the colour within six bits per component, or -1.
+    int similarSlot(std::uint32_t colour) const
+    {
+        for (int j = 0; j < 256; ++j)
+            if (used[j] && ((colour ^ result.palette[j]) & SimilarMask) == 0)
+                return j;
+        return -1;
+    }
+
+    // Finds a slot for a colour: its own index when free, else a used slot
+    // with a similar colour, else the first free slot. Returns whether the
+    // colour took a slot that was free.
+    bool place(std::uint32_t colour, int source)
+    {
+        if (source >= 0 && !used[source]) {
+            use(source, colour);
+            result.table[source] = static_cast<std::uint8_t>(source);
+            return true;
+        }
+        if (int j = similarSlot(colour); j >= 0) {
+            if (source >= 0)
+                result.table[source] = static_cast<std::uint8_t>(j);
+            return false;
+        }
+        for (int j = 0; j < 256; ++j) {
+            if (!used[j]) {
+                use(j, colour);
+                if (source >= 0)
+                    result.table[source] = static_cast<std::uint8_t>(j);
+                return true;
+            }
+        }
+        ++result.unremappedCount;
+        return false;
+    }
+};
+
+// The Y to add to a bucket: the middle of its longest run of free Y values
+// (the first such run on ties); 0 when the bucket is full.
+std::uint32_t nextFreeY(const Bucket& bucket)
+{
+    int bestStart = 0, bestLength = 0;
+    for (int y = 0; y < 256;) {
+        if (bucket.occupied[y]) {
+            ++y;
+            continue;
+        }
+        int start = y;
+        while (y < 256 && !bucket.occupied[y])
+            ++y;
+        if (y - start > bestLength) {
+            bestStart = start;
+            bestLength = y - start;
+        }
+    }
+    return static_cast<std::uint32_t>(bestStart + bestLength / 2);
+}
+
+} // namespace
+
+std::int64_t fixedPaletteColour(int index)
+{
+    for (const FixedColour& f : FixedColours)
+        if (f.index == index)
+            return f.r | f.g << 8 | f.b << 16;
+    return -1;
+}
+
+PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::uint32_t, 256>& usage,
+                                bool remapFixed)
+{
+    Remapper remapper;
+    for (const FixedColour& f : FixedColours)
+        remapper.use(f.index, std::uint32_t(f.r | f.g << 8 | f.b << 16));
+    if (!remapFixed) {
+        // The source keeps its own colours on the fixed range, without
+        // claiming the slots the table left free (56..58).
+        for (int i = 16; i <= 95; ++i)
+            remapper.result.palette[i] = source[i];
+    }
+    for (int i = 0; i <= 9; ++i)
+        remapper.use(i, remapper.result.palette[i]);
+    for (int i = 246; i <= 255; ++i)
+        remapper.use(i, remapper.result.palette[i]);
+
+    std::vector<Bucket> buckets(BucketCount);
+    for (std::uint32_t n = 0; n < BucketCount; ++n)
+        buckets[n].number = n;
+    for (int i = 0; i < 256; ++i) {
+        if (usage[i] == 0)
+            continue;
+        ColourKey key = ColourKey::of(source[i]);
+        Bucket& bucket = buckets[key.bucket()];
+        bucket.occupied.set(key.y());
+        ++bucket.colourCount;
+        bucket.usage += usage[i];
+        if (i == 0)
+            continue; // transparent: stays index 0 (table entry 0 is already 0)
+        remapper.place(source[i], i);
+    }
+    std::stable_sort(buckets.begin(), buckets.end(),
+                     [](const Bucket& a, const Bucket& b) { return a.usage > b.usage; });
+
+    // The buckets the filling loop can choose: those with usage, or the first
+    // in sorted order when no colour is used at all.
+    std::size_t candidates = 0;
+    while (candidates < buckets.size() && buckets[candidates].usage != 0)
+        ++candidates;
+    const bool noUsage = candidates == 0;
+    if (noUsage)
+        candidates = 1;
+
+    // The loop ends when every slot is used. It can also reach a state that
+    // never changes again: every candidate bucket full (so each only offers its
+    // Y = 0 colour) and each of those colours already present. Then it stops;
+    // in every case where the slots do fill up the result is the same.
+    bool mayBeStuck = true; // recheck after every slot taken
+    while (remapper.freeSlots > 0) {
+        std::size_t chosen = 0;
+        if (!noUsage) {
+            float best = 0;
+            for (std::size_t c = 0; c < candidates; ++c) {
+                float ratio = float(buckets[c].colourCount) / float(buckets[c].usage);
+                if (c == 0 || ratio < best) {
+                    best = ratio;
+                    chosen = c;
+                }
+            }
+        }
+        if (mayBeStuck) {
+            bool stuck = true;
+            for (std::size_t c = 0; c < candidates && stuck; ++c)
+                stuck = buckets[c].full()
+                    && remapper.similarSlot(ColourKey::from(buckets[c].number, 0).colour()) >= 0;
+            if (stuck)
+                break;
+            mayBeStuck = false;
+        }
+        Bucket& bucket = buckets[chosen];
+        bool wasFull = bucket.full();
+        std::uint32_t y = nextFreeY(bucket);
+        bucket.occupied.set(y);
+        ++bucket.colourCount;
+        bool tookSlot = remapper.place(ColourKey::from(bucket.number, y).colour(), -1);
+        if (tookSlot || (!wasFull && bucket.full()))
+            mayBeStuck = true;
+    }
+    return remapper.result;
+}
+
+} // namespace tsl
