@@ -1,0 +1,218 @@
+#include "tileset/CTileSetCompiler.h"
+
+#include "image/ImageReader.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
+#include "tileset/TilesetWriter.h"
+
+#include <cstdio>
+
+namespace tsl {
+
+namespace {
+
+constexpr int SourceWidth = 320;
+constexpr int TilesPerRow = SourceWidth / TileSize;
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args)
+{
+    int size = std::snprintf(nullptr, 0, pattern, args...);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
+}
+
+} // namespace
+
+CTileSetCompiler::CTileSetCompiler(std::vector<CompileEntry> entries, CompilerHost& host)
+    : entries_(std::move(entries)), host_(host), sourceFolder_(programFolder() + "Tiles/"),
+      outputFolder_(programFolder()),
+      openImage_([](const std::string& path) { return openImage(path, false); })
+{
+}
+
+CTileSetCompiler::~CTileSetCompiler() = default;
+
+void CTileSetCompiler::pump()
+{
+    host_.pumpMessages();
+}
+
+void CTileSetCompiler::progress(int step, double fraction)
+{
+    setProgress(step, fraction);
+}
+
+void CTileSetCompiler::setProgress(int step, double fraction)
+{
+    progress_.step = step;
+    progress_.fraction = fraction;
+    host_.progressChanged(progress_);
+}
+
+void CTileSetCompiler::log(const std::string& line)
+{
+    logText_ += line;
+    logText_ += "\r\r\n";
+    host_.logLineAdded(line, logText_);
+}
+
+bool CTileSetCompiler::build()
+{
+    progress_.entryCount = static_cast<unsigned>(entries_.size());
+    try {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            progress_.entryIndex = static_cast<unsigned>(i);
+            progress_.description = entries_[i].description;
+            buildEntry(entries_[i]);
+            pump();
+            setProgress(CompilerProgress::Finishing, 0);
+            work_.clear();
+        }
+        pump();
+        setProgress(CompilerProgress::Done, 0);
+        log(format("Done - %u successfull build(s), %u error(s)", successCount_, errorCount_));
+    } catch (const TileCompilerAbortSignal&) {
+        work_.clear();
+        return false;
+    }
+    return true;
+}
+
+void CTileSetCompiler::buildEntry(const CompileEntry& entry)
+{
+    work_.clear();
+    bool ok = readSource(entry, false);
+    if (ok) {
+        autoMask();
+        if (!entry.sourceMasks.empty())
+            ok = readSource(entry, true);
+    }
+    if (!ok)
+        return;
+    std::uint32_t size = writeTileset(entry);
+    if (work_.unremappedCount != 0)
+        log(format("Warning! Could not remap %u colors to palette entries (too much colors in palette)",
+                   work_.unremappedCount));
+    if (size != 0) {
+        log(format("OK: '%s', %u Tiles (%u Kb)", entry.description.c_str(), work_.tileCount, size / 1024));
+        ++successCount_;
+    }
+}
+
+bool CTileSetCompiler::readSource(const CompileEntry& entry, bool asMask)
+{
+    const std::string& name = asMask ? entry.sourceMasks : entry.sourceImage;
+    const std::string path = sourceFolder_ + name;
+    auto fail = [&](const std::string& line) {
+        log(line);
+        ++errorCount_;
+        return false;
+    };
+
+    std::unique_ptr<ImageReader> reader = openImage_(path);
+    if (!reader)
+        return fail(format("Error! Can't open file \"%s\"", path.c_str()));
+    if (reader->width != SourceWidth)
+        return fail(format("Error! Width of image file \"%s\" is %u (should be 320)", name.c_str(),
+                           static_cast<unsigned>(reader->width)));
+
+    const int frames = reader->frameCount();
+    if (!asMask)
+        estimatedTiles_ = static_cast<std::uint32_t>(reader->height / TileSize) * TilesPerRow
+            * static_cast<std::uint32_t>(std::max(frames, 0));
+    std::vector<TileImage> images;
+    std::vector<TileMask> masks;
+    std::uint32_t t = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        reader->nextFrame();
+        const int rows = reader->height / TileSize;
+        // A reader always sizes its pixels for its picture; an image that says
+        // otherwise is not read past its end.
+        if (reader->width != SourceWidth || rows < 0
+            || reader->pixels.size() < std::size_t(rows) * TileSize * SourceWidth)
+            return fail(format("Error! Can't open file \"%s\"", path.c_str()));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < TilesPerRow; ++c) {
+                if (t == MaxCompiledTiles)
+                    return fail(format("Error! Too much tiles in file \"%s\" (MAX=%u)", name.c_str(),
+                                       MaxCompiledTiles));
+                const std::uint8_t* block = reader->pixels.data() + std::size_t(r) * TileSize * SourceWidth
+                    + std::size_t(c) * TileSize;
+                if (asMask) {
+                    TileMask& mask = masks.emplace_back();
+                    mask.fill(0);
+                    if (t != 0) // the first block of a source is never used
+                        for (int y = 0; y < TileSize; ++y)
+                            for (int x = 0; x < TileSize; ++x)
+                                if (block[y * SourceWidth + x] >= 2)
+                                    mask[y] |= 1u << x;
+                } else {
+                    TileImage& image = images.emplace_back();
+                    image.fill(0);
+                    if (t != 0)
+                        for (int y = 0; y < TileSize; ++y)
+                            for (int x = 0; x < TileSize; ++x) {
+                                std::uint8_t index = block[y * SourceWidth + x];
+                                image[y * TileSize + x] = index == 1 ? 0 : index;
+                            }
+                }
+                ++t;
+                pump();
+                if (t % 32 == 0)
+                    setProgress(asMask ? CompilerProgress::Masks : CompilerProgress::ReadingTiles,
+                                estimatedTiles_ ? double(t) / estimatedTiles_ : 0);
+            }
+        }
+    }
+
+    if (asMask) {
+        if (t != work_.tileCount)
+            return fail(format("Warning! Amount of Tiles not equal to amount of Masks (%u masks in \"%s\", %u "
+                               "tiles in \"%s\")",
+                               t, entry.sourceMasks.c_str(), work_.tileCount, entry.sourceImage.c_str()));
+        work_.masks = std::move(masks);
+    } else {
+        work_.tileCount = t;
+        work_.images = std::move(images);
+        for (int i = 0; i < 256; ++i)
+            work_.sourcePalette[i] = std::uint32_t(reader->palette[3 * i])
+                | std::uint32_t(reader->palette[3 * i + 1]) << 8
+                | std::uint32_t(reader->palette[3 * i + 2]) << 16;
+    }
+    return true;
+}
+
+void CTileSetCompiler::autoMask()
+{
+    work_.masks.assign(work_.tileCount, TileMask{});
+    for (std::uint32_t t = 0; t < work_.tileCount; ++t) {
+        if (t != 0) {
+            const TileImage& image = work_.images[t];
+            for (int y = 0; y < TileSize; ++y)
+                for (int x = 0; x < TileSize; ++x)
+                    if (image[y * TileSize + x] >= 2)
+                        work_.masks[t][y] |= 1u << x;
+        }
+        pump();
+        if (t % 32 == 0)
+            setProgress(CompilerProgress::Masks, double(t) / work_.tileCount);
+    }
+}
+
+std::uint32_t CTileSetCompiler::writeTileset(const CompileEntry& entry)
+{
+    const std::string path = outputFolder_ + entry.fileName;
+    std::vector<std::uint8_t> file = buildTilesetFile(work_, entry.description, entry.remap, *this);
+    try {
+        writeFileSafely(path, file);
+    } catch (const FileError& error) {
+        log(format("Error! File error on file %s (", path.c_str()) + fileErrorReason(error.cause()) + ")");
+        ++errorCount_;
+        return 0;
+    }
+    return static_cast<std::uint32_t>(file.size());
+}
+
+} // namespace tsl

@@ -1,0 +1,94 @@
+#pragma once
+// The tileset compiler: builds TILE files from the source images named by
+// tileset entries. The "Building Tile Set" dialog drives it (and so does
+// tessellate-cli compile): it supplies a CompilerHost that repaints the two
+// progress bars, shows the log and dispatches window messages; Stop throws
+// CTileSetCompiler::TileCompilerAbortSignal from the host's pump.
+//
+// Each file is built in memory and saved through a temporary that replaces
+// the target only when complete, so a failed or stopped build never damages
+// the tileset that was there.
+#include "tileset/CompileWork.h"
+#include "tileset/CompilerProgress.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tsl {
+
+class ImageReader;
+
+// What the compiler needs of a tileset entry.
+struct CompileEntry {
+    std::string description;
+    std::string fileName;    // the TILE file, in the output folder
+    std::string sourceImage; // in the source folder
+    std::string sourceMasks; // in the source folder; empty: masks made from the tiles
+    bool remap = false;      // "Remap tile set palette"
+};
+
+class CompilerHost {
+public:
+    virtual ~CompilerHost() = default;
+    // After every tile and compression step: dispatch pending messages.
+    virtual void pumpMessages() {}
+    // The progress changed; repaint both bars.
+    virtual void progressChanged(const CompilerProgress&) {}
+    // A line was added to the log (logText ends with it and CR CR LF).
+    virtual void logLineAdded(const std::string& line, const std::string& logText) {}
+};
+
+class CTileSetCompiler : private CompileFeedback {
+public:
+    struct TileCompilerAbortSignal {};
+
+    using ImageOpener = std::function<std::unique_ptr<ImageReader>(const std::string& path)>;
+
+    CTileSetCompiler(std::vector<CompileEntry> entries, CompilerHost& host);
+    ~CTileSetCompiler() override;
+
+    // Where sources are read from and TILE files written to (with trailing
+    // '/', or empty when the names are paths); by default the program's
+    // "Tiles/" folder and the program folder.
+    void setSourceFolder(std::string folder) { sourceFolder_ = std::move(folder); }
+    void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+    // Replaces openImage (tests and benchmarks feed pictures from memory).
+    void setImageOpener(ImageOpener opener) { openImage_ = std::move(opener); }
+
+    // Builds every entry. Returns false when Stop aborted the run (the
+    // dialog's result -1); entries built before stay written.
+    bool build();
+
+    unsigned successCount() const { return successCount_; }
+    unsigned errorCount() const { return errorCount_; }
+    const std::string& logText() const { return logText_; }
+    const CompilerProgress& progressState() const { return progress_; }
+
+private:
+    void buildEntry(const CompileEntry& entry);
+    bool readSource(const CompileEntry& entry, bool asMask);
+    void autoMask();
+    std::uint32_t writeTileset(const CompileEntry& entry);
+    void log(const std::string& line);
+    void setProgress(int step, double fraction);
+
+    // CompileFeedback
+    void pump() override;
+    void progress(int step, double fraction) override;
+
+    std::vector<CompileEntry> entries_;
+    CompilerHost& host_;
+    std::string sourceFolder_;
+    std::string outputFolder_;
+    ImageOpener openImage_;
+    CompilerProgress progress_;
+    CompileWork work_;
+    std::uint32_t estimatedTiles_ = 0; // for the progress of reading
+    unsigned successCount_ = 0;
+    unsigned errorCount_ = 0;
+    std::string logText_;
+};
+
+} // namespace tsl

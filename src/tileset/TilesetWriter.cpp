@@ -1,0 +1,247 @@
+#include "tileset/TilesetWriter.h"
+
+#include "level/StreamCodec.h"
+#include "tileset/CompilerProgress.h"
+#include "tileset/StepwiseCompressor.h"
+#include "tileset/TilesetFormat.h"
+#include "tileset/TransparencyRecord.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tsl {
+
+namespace {
+
+// Progress is repainted every 32 tiles; messages are pumped after every tile.
+constexpr std::uint32_t ProgressEvery = 32;
+
+std::uint32_t crcOf(const std::uint8_t* data, std::size_t size)
+{
+    return static_cast<std::uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
+}
+
+double squaredShare(double done, double total)
+{
+    return total == 0 ? 0 : (done * done) / (total * total);
+}
+
+// Keeps one copy of each distinct block: finds an earlier identical block by
+// CRC first, bytes second.
+class DistinctBlocks {
+public:
+    explicit DistinctBlocks(std::vector<std::uint8_t>& stream) : stream_(stream) {}
+
+    // The offset of an identical block already stored, or -1.
+    std::int64_t find(const std::uint8_t* block, std::size_t size, std::uint32_t crc) const
+    {
+        for (const Stored& s : stored_)
+            if (s.crc == crc && s.size == size
+                && std::memcmp(stream_.data() + s.offset, block, size) == 0)
+                return s.offset;
+        return -1;
+    }
+    void remember(std::size_t offset, std::size_t size, std::uint32_t crc)
+    {
+        stored_.push_back({offset, size, crc});
+    }
+
+private:
+    struct Stored {
+        std::size_t offset;
+        std::size_t size;
+        std::uint32_t crc;
+    };
+    std::vector<std::uint8_t>& stream_;
+    std::vector<Stored> stored_;
+};
+
+class Writer {
+public:
+    Writer(CompileWork& work, CompileFeedback& feedback)
+        : work_(work), feedback_(feedback), n_(work.tileCount), info_(tileset_info::Size, 0)
+    {
+    }
+
+    std::vector<std::uint8_t> run(const std::string& description, bool remapFixed)
+    {
+        writeLe32(info_.data() + tileset_info::TileCount, n_);
+        addImages();
+        addTransparencyRecords();
+        addMasks();
+        setRangeFlags();
+        remap(remapFixed);
+        return assemble(description);
+    }
+
+private:
+    std::uint8_t* infoAt(std::size_t field, std::uint32_t tile) { return info_.data() + field + 4 * tile; }
+
+    void tileDone(int step, std::uint32_t t, double fraction)
+    {
+        feedback_.pump();
+        if (t % ProgressEvery == 0)
+            feedback_.progress(step, fraction);
+    }
+
+    void addImages()
+    {
+        images_.reserve(std::size_t(n_) * TileImageBytes);
+        DistinctBlocks distinct(images_);
+        for (std::uint32_t t = 0; t < n_; ++t) {
+            const std::uint8_t* image = work_.images[t].data();
+            std::uint32_t crc = crcOf(image, TileImageBytes);
+            std::int64_t same = distinct.find(image, TileImageBytes, crc);
+            if (same >= 0) {
+                writeLe32(infoAt(tileset_info::ImageOffsets, t), std::uint32_t(same));
+            } else {
+                std::size_t offset = images_.size();
+                writeLe32(infoAt(tileset_info::ImageOffsets, t), std::uint32_t(offset));
+                images_.insert(images_.end(), image, image + TileImageBytes);
+                distinct.remember(offset, TileImageBytes, crc);
+                for (std::uint8_t index : work_.images[t])
+                    ++work_.colourUsage[index];
+            }
+            tileDone(CompilerProgress::DuplicateImages, t, squaredShare(t, n_));
+        }
+    }
+
+    void addTransparencyRecords()
+    {
+        transparency_.reserve(std::size_t(n_) * MaxTransparencyRecordBytes);
+        DistinctBlocks distinct(transparency_);
+        for (std::uint32_t t = 0; t < n_; ++t) {
+            std::size_t start = transparency_.size();
+            std::size_t length = appendTransparencyRecord(work_.images[t].data(), transparency_);
+            std::uint32_t crc = crcOf(transparency_.data() + start, length);
+            std::int64_t same = distinct.find(transparency_.data() + start, length, crc);
+            if (same >= 0) {
+                writeLe32(infoAt(tileset_info::TransparencyOffsets, t), std::uint32_t(same));
+                transparency_.resize(start); // the next record takes its place
+            } else {
+                writeLe32(infoAt(tileset_info::TransparencyOffsets, t), std::uint32_t(start));
+                distinct.remember(start, length, crc);
+            }
+            tileDone(CompilerProgress::TransparencyRecords, t, squaredShare(t, n_));
+        }
+    }
+
+    void addMasks()
+    {
+        // Normal masks of tiles 0..n-1, then their mirrored masks, in one pool.
+        masks_.reserve(std::size_t(n_) * 2 * TileMaskBytes);
+        DistinctBlocks distinct(masks_);
+        std::uint32_t processed = 0;
+        for (int mirrored = 0; mirrored < 2; ++mirrored) {
+            for (std::uint32_t t = 0; t < n_; ++t) {
+                std::uint8_t bytes[TileMaskBytes];
+                for (int y = 0; y < TileSize; ++y) {
+                    std::uint32_t row = work_.masks[t][y];
+                    writeLe32(bytes + 4 * y, mirrored ? reverseBits(row) : row);
+                }
+                std::uint32_t crc = crcOf(bytes, TileMaskBytes);
+                std::int64_t same = distinct.find(bytes, TileMaskBytes, crc);
+                std::size_t offset = same >= 0 ? std::size_t(same) : masks_.size();
+                if (same < 0) {
+                    masks_.insert(masks_.end(), bytes, bytes + TileMaskBytes);
+                    distinct.remember(offset, TileMaskBytes, crc);
+                }
+                writeLe32(infoAt(mirrored ? tileset_info::MirroredMaskOffsets : tileset_info::MaskOffsets, t),
+                          std::uint32_t(offset));
+                tileDone(CompilerProgress::DuplicateMasks, processed,
+                         squaredShare(processed, 2.0 * n_));
+                ++processed;
+            }
+        }
+    }
+
+    static std::uint32_t reverseBits(std::uint32_t v)
+    {
+        std::uint32_t r = 0;
+        for (int bit = 0; bit < 32; ++bit, v >>= 1)
+            r = (r << 1) | (v & 1);
+        return r;
+    }
+
+    void setRangeFlags()
+    {
+        for (std::uint32_t t = 0; t < n_; ++t) {
+            const TileImage& image = work_.images[t];
+            bool inRange = std::all_of(image.begin(), image.end(),
+                                       [](std::uint8_t i) { return i >= 16 && i <= 239; });
+            info_[tileset_info::RangeFlags + t] = inRange ? 1 : 0;
+        }
+    }
+
+    void remap(bool remapFixed)
+    {
+        PaletteRemapResult result = remapPalette(work_.sourcePalette, work_.colourUsage, remapFixed);
+        work_.unremappedCount = result.unremappedCount;
+        work_.sourcePalette = result.palette;
+        for (int i = 0; i < 256; ++i)
+            for (int c = 0; c < 3; ++c)
+                info_[tileset_info::Palette + 4 * i + c] = std::uint8_t(result.palette[i] >> (8 * c));
+        for (std::uint8_t& b : images_)
+            b = result.table[b];
+    }
+
+    void compressStepwise(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& stream, int step,
+                          std::size_t s)
+    {
+        StepwiseCompressor compressor;
+        compressor.start(stream.data(), stream.size());
+        while (compressor.step()) {
+            feedback_.progress(step, double(compressor.consumed()) / double(stream.size()));
+            feedback_.pump();
+        }
+        std::size_t packed = compressor.finish(file);
+        writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(s), std::uint32_t(packed));
+        writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(s), std::uint32_t(stream.size()));
+    }
+
+    std::vector<std::uint8_t> assemble(const std::string& description)
+    {
+        std::vector<std::uint8_t> file(TilesetStreamsOffset, 0);
+        file.reserve(TilesetStreamsOffset + images_.size() + transparency_.size() + masks_.size());
+        std::memcpy(file.data(), fileNote().data(), FileNoteSize);
+        std::uint8_t* header = file.data() + FileNoteSize;
+        std::memcpy(header + tileset_header::Magic, TilesetMagic.data(), TilesetMagic.size());
+        std::memcpy(header + tileset_header::Description, description.data(),
+                    std::min(description.size(), tileset_header::DescriptionSize));
+        header[tileset_header::Version] = std::uint8_t(TilesetVersion);
+        header[tileset_header::Version + 1] = std::uint8_t(TilesetVersion >> 8);
+
+        std::size_t packed = StreamCodec::write(file, info_.data(), info_.size());
+        writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(0), std::uint32_t(packed));
+        writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(0), std::uint32_t(info_.size()));
+        compressStepwise(file, images_, CompilerProgress::CompressingImages, 1);
+        compressStepwise(file, transparency_, CompilerProgress::CompressingTransparency, 2);
+        compressStepwise(file, masks_, CompilerProgress::CompressingMasks, 3);
+
+        feedback_.progress(CompilerProgress::Finishing, 0);
+        header = file.data() + FileNoteSize;
+        writeLe32(header + tileset_header::FileSize, std::uint32_t(file.size()));
+        writeLe32(header + tileset_header::Crc, StreamCodec::tailCrc(file, TilesetStreamsOffset));
+        return file;
+    }
+
+    CompileWork& work_;
+    CompileFeedback& feedback_;
+    const std::uint32_t n_;
+    std::vector<std::uint8_t> info_;
+    std::vector<std::uint8_t> images_;
+    std::vector<std::uint8_t> transparency_;
+    std::vector<std::uint8_t> masks_;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> buildTilesetFile(CompileWork& work, const std::string& description,
+                                           bool remapFixedColours, CompileFeedback& feedback)
+{
+    return Writer(work, feedback).run(description, remapFixedColours);
+}
+
+} // namespace tsl
