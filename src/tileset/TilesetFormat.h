@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "level/LevelFormat.h"
+
 namespace tsl {
 
 constexpr std::size_t FileNoteSize = 180;
@@ -54,7 +56,7 @@ constexpr std::size_t MaxMaskStreamBytes = 2048 * TileMaskBytes;
 extern const std::array<std::uint8_t, 8> TilesetMagic;
 
 // The 180-byte note that heads level and tileset files.
-const std::array<std::uint8_t, FileNoteSize>& fileNote();
+inline const std::array<std::uint8_t, FileNoteSize>& fileNote() { return levelfile::Note; }
 
 inline std::uint32_t readLe32(const std::uint8_t* p)
 {
