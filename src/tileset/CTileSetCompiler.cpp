@@ -4,8 +4,11 @@
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "tileset/TilesetWriter.h"
+#include "tileset/TransparencyRecord.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace tsl {
 
@@ -21,6 +24,15 @@ std::string format(const char* pattern, Args... args)
     std::string text(static_cast<std::size_t>(size), '\0');
     std::snprintf(text.data(), text.size() + 1, pattern, args...);
     return text;
+}
+
+// The mask of a 32 x 32 block: a pixel is solid when its index is 2 or above.
+TileMask solidPixels(const std::uint8_t* block, std::size_t stride)
+{
+    TileMask mask;
+    for (int y = 0; y < TileSize; ++y)
+        mask[y] = opaqueBits(block + std::size_t(y) * stride);
+    return mask;
 }
 
 } // namespace
@@ -124,6 +136,10 @@ bool CTileSetCompiler::readSource(const CompileEntry& entry, bool asMask)
             * static_cast<std::uint32_t>(std::max(frames, 0));
     std::vector<TileImage> images;
     std::vector<TileMask> masks;
+    if (asMask)
+        masks.reserve(work_.tileCount);
+    else
+        images.reserve(std::min(estimatedTiles_, MaxCompiledTiles));
     std::uint32_t t = 0;
     for (int frame = 0; frame < frames; ++frame) {
         reader->nextFrame();
@@ -141,22 +157,17 @@ bool CTileSetCompiler::readSource(const CompileEntry& entry, bool asMask)
                 const std::uint8_t* block = reader->pixels.data() + std::size_t(r) * TileSize * SourceWidth
                     + std::size_t(c) * TileSize;
                 if (asMask) {
-                    TileMask& mask = masks.emplace_back();
-                    mask.fill(0);
-                    if (t != 0) // the first block of a source is never used
-                        for (int y = 0; y < TileSize; ++y)
-                            for (int x = 0; x < TileSize; ++x)
-                                if (block[y * SourceWidth + x] >= 2)
-                                    mask[y] |= 1u << x;
+                    // The first block of a source is never used.
+                    masks.push_back(t == 0 ? TileMask{} : solidPixels(block, SourceWidth));
                 } else {
                     TileImage& image = images.emplace_back();
                     image.fill(0);
-                    if (t != 0)
+                    if (t != 0) {
                         for (int y = 0; y < TileSize; ++y)
-                            for (int x = 0; x < TileSize; ++x) {
-                                std::uint8_t index = block[y * SourceWidth + x];
-                                image[y * TileSize + x] = index == 1 ? 0 : index;
-                            }
+                            std::memcpy(image.data() + y * TileSize, block + y * SourceWidth, TileSize);
+                        for (std::uint8_t& index : image) // index 1 is transparent in sources
+                            index = index == 1 ? 0 : index;
+                    }
                 }
                 ++t;
                 pump();
@@ -188,13 +199,8 @@ void CTileSetCompiler::autoMask()
 {
     work_.masks.assign(work_.tileCount, TileMask{});
     for (std::uint32_t t = 0; t < work_.tileCount; ++t) {
-        if (t != 0) {
-            const TileImage& image = work_.images[t];
-            for (int y = 0; y < TileSize; ++y)
-                for (int x = 0; x < TileSize; ++x)
-                    if (image[y * TileSize + x] >= 2)
-                        work_.masks[t][y] |= 1u << x;
-        }
+        if (t != 0)
+            work_.masks[t] = solidPixels(work_.images[t].data(), TileSize);
         pump();
         if (t % 32 == 0)
             setProgress(CompilerProgress::Masks, double(t) / work_.tileCount);

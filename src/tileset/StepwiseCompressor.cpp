@@ -22,13 +22,15 @@ void StepwiseCompressor::start(const std::uint8_t* data, std::size_t length)
     end();
     // A level-9 stream never grows past this bound for data of this size
     // (zlib's own bound is about 0.03% plus a few bytes).
-    output_.assign(std::max(length * 103 / 100 + 1024, std::size_t(deflateBound(nullptr, length))), 0);
+    const std::size_t capacity =
+        std::max(length * 103 / 100 + 1024, std::size_t(deflateBound(nullptr, static_cast<uLong>(length))));
+    output_.reset(new std::uint8_t[capacity]);
     stream_ = z_stream{};
     if (deflateInit(&stream_, 9) != Z_OK)
         throw std::runtime_error("deflateInit failed");
     active_ = true;
-    stream_.next_out = output_.data();
-    stream_.avail_out = static_cast<uInt>(output_.size());
+    stream_.next_out = output_.get();
+    stream_.avail_out = static_cast<uInt>(capacity);
     data_ = data;
     length_ = length;
     consumed_ = 0;
@@ -50,10 +52,9 @@ bool StepwiseCompressor::step()
 std::size_t StepwiseCompressor::finish(std::vector<std::uint8_t>& out)
 {
     std::size_t size = stream_.total_out;
-    out.insert(out.end(), output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(size));
+    out.insert(out.end(), output_.get(), output_.get() + size);
     end();
-    output_.clear();
-    output_.shrink_to_fit();
+    output_.reset();
     return size;
 }
 

@@ -6,6 +6,7 @@
 // pieces.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <zlib.h>
@@ -35,7 +36,7 @@ private:
 
     z_stream stream_{};
     bool active_ = false;
-    std::vector<std::uint8_t> output_;
+    std::unique_ptr<std::uint8_t[]> output_; // not cleared: deflate writes what it uses
     const std::uint8_t* data_ = nullptr;
     std::size_t length_ = 0;
     std::size_t consumed_ = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace tsl {
 
@@ -18,9 +19,26 @@ namespace {
 // Progress is repainted every 32 tiles; messages are pumped after every tile.
 constexpr std::uint32_t ProgressEvery = 32;
 
-std::uint32_t crcOf(const std::uint8_t* data, std::size_t size)
+// The key under which distinct blocks are looked up. Equal keys are always
+// confirmed byte by byte, so any hash finds the same first identical block;
+// four independent multiply lanes make it several times cheaper than a CRC-32
+// over the megabyte of tile images.
+std::uint64_t blockKey(const std::uint8_t* data, std::size_t size)
 {
-    return static_cast<std::uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {size, K, ~std::uint64_t(size), K >> 1};
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ w) * K;
+            lane[k] ^= lane[k] >> 29;
+        }
+    for (; i < size; ++i)
+        lane[0] = (lane[0] ^ data[i]) * K;
+    std::uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    return h ^ (h >> 31);
 }
 
 double squaredShare(double done, double total)
@@ -29,33 +47,33 @@ double squaredShare(double done, double total)
 }
 
 // Keeps one copy of each distinct block: finds an earlier identical block by
-// CRC first, bytes second.
+// its key first, bytes second. Stored blocks are all different, so the one found
+// is the first identical one.
 class DistinctBlocks {
 public:
     explicit DistinctBlocks(std::vector<std::uint8_t>& stream) : stream_(stream) {}
 
     // The offset of an identical block already stored, or -1.
-    std::int64_t find(const std::uint8_t* block, std::size_t size, std::uint32_t crc) const
+    std::int64_t find(const std::uint8_t* block, std::size_t size, std::uint64_t key) const
     {
-        for (const Stored& s : stored_)
-            if (s.crc == crc && s.size == size
-                && std::memcmp(stream_.data() + s.offset, block, size) == 0)
-                return s.offset;
+        auto [first, last] = byKey_.equal_range(key);
+        for (auto it = first; it != last; ++it)
+            if (it->second.size == size && std::memcmp(stream_.data() + it->second.offset, block, size) == 0)
+                return std::int64_t(it->second.offset);
         return -1;
     }
-    void remember(std::size_t offset, std::size_t size, std::uint32_t crc)
+    void remember(std::size_t offset, std::size_t size, std::uint64_t key)
     {
-        stored_.push_back({offset, size, crc});
+        byKey_.emplace(key, Stored{offset, size});
     }
 
 private:
     struct Stored {
         std::size_t offset;
         std::size_t size;
-        std::uint32_t crc;
     };
     std::vector<std::uint8_t>& stream_;
-    std::vector<Stored> stored_;
+    std::unordered_multimap<std::uint64_t, Stored> byKey_;
 };
 
 class Writer {
@@ -92,20 +110,20 @@ private:
         DistinctBlocks distinct(images_);
         for (std::uint32_t t = 0; t < n_; ++t) {
             const std::uint8_t* image = work_.images[t].data();
-            std::uint32_t crc = crcOf(image, TileImageBytes);
-            std::int64_t same = distinct.find(image, TileImageBytes, crc);
+            std::uint64_t key = blockKey(image, TileImageBytes);
+            std::int64_t same = distinct.find(image, TileImageBytes, key);
             if (same >= 0) {
                 writeLe32(infoAt(tileset_info::ImageOffsets, t), std::uint32_t(same));
             } else {
                 std::size_t offset = images_.size();
                 writeLe32(infoAt(tileset_info::ImageOffsets, t), std::uint32_t(offset));
                 images_.insert(images_.end(), image, image + TileImageBytes);
-                distinct.remember(offset, TileImageBytes, crc);
-                for (std::uint8_t index : work_.images[t])
-                    ++work_.colourUsage[index];
+                distinct.remember(offset, TileImageBytes, key);
+                countColours(work_.images[t]);
             }
             tileDone(CompilerProgress::DuplicateImages, t, squaredShare(t, n_));
         }
+        addTalliesToUsage();
     }
 
     void addTransparencyRecords()
@@ -115,14 +133,14 @@ private:
         for (std::uint32_t t = 0; t < n_; ++t) {
             std::size_t start = transparency_.size();
             std::size_t length = appendTransparencyRecord(work_.images[t].data(), transparency_);
-            std::uint32_t crc = crcOf(transparency_.data() + start, length);
-            std::int64_t same = distinct.find(transparency_.data() + start, length, crc);
+            std::uint64_t key = blockKey(transparency_.data() + start, length);
+            std::int64_t same = distinct.find(transparency_.data() + start, length, key);
             if (same >= 0) {
                 writeLe32(infoAt(tileset_info::TransparencyOffsets, t), std::uint32_t(same));
                 transparency_.resize(start); // the next record takes its place
             } else {
                 writeLe32(infoAt(tileset_info::TransparencyOffsets, t), std::uint32_t(start));
-                distinct.remember(start, length, crc);
+                distinct.remember(start, length, key);
             }
             tileDone(CompilerProgress::TransparencyRecords, t, squaredShare(t, n_));
         }
@@ -141,12 +159,12 @@ private:
                     std::uint32_t row = work_.masks[t][y];
                     writeLe32(bytes + 4 * y, mirrored ? reverseBits(row) : row);
                 }
-                std::uint32_t crc = crcOf(bytes, TileMaskBytes);
-                std::int64_t same = distinct.find(bytes, TileMaskBytes, crc);
+                std::uint64_t key = blockKey(bytes, TileMaskBytes);
+                std::int64_t same = distinct.find(bytes, TileMaskBytes, key);
                 std::size_t offset = same >= 0 ? std::size_t(same) : masks_.size();
                 if (same < 0) {
                     masks_.insert(masks_.end(), bytes, bytes + TileMaskBytes);
-                    distinct.remember(offset, TileMaskBytes, crc);
+                    distinct.remember(offset, TileMaskBytes, key);
                 }
                 writeLe32(infoAt(mirrored ? tileset_info::MirroredMaskOffsets : tileset_info::MaskOffsets, t),
                           std::uint32_t(offset));
@@ -157,12 +175,27 @@ private:
         }
     }
 
+    // Four interleaved tallies, so runs of one colour do not wait on each
+    // other; summed into the colour usage once the images are done.
+    void countColours(const TileImage& image)
+    {
+        for (std::size_t i = 0; i < image.size(); i += 4)
+            for (std::size_t k = 0; k < 4; ++k)
+                ++tally_[k][image[i + k]];
+    }
+    void addTalliesToUsage()
+    {
+        for (int c = 0; c < 256; ++c)
+            work_.colourUsage[c] += tally_[0][c] + tally_[1][c] + tally_[2][c] + tally_[3][c];
+    }
+
     static std::uint32_t reverseBits(std::uint32_t v)
     {
-        std::uint32_t r = 0;
-        for (int bit = 0; bit < 32; ++bit, v >>= 1)
-            r = (r << 1) | (v & 1);
-        return r;
+        v = (v >> 1 & 0x55555555u) | (v & 0x55555555u) << 1;
+        v = (v >> 2 & 0x33333333u) | (v & 0x33333333u) << 2;
+        v = (v >> 4 & 0x0F0F0F0Fu) | (v & 0x0F0F0F0Fu) << 4;
+        v = (v >> 8 & 0x00FF00FFu) | (v & 0x00FF00FFu) << 8;
+        return v >> 16 | v << 16;
     }
 
     void setRangeFlags()
@@ -234,6 +267,7 @@ private:
     std::vector<std::uint8_t> images_;
     std::vector<std::uint8_t> transparency_;
     std::vector<std::uint8_t> masks_;
+    std::uint32_t tally_[4][256] = {};
 };
 
 } // namespace
