@@ -16,7 +16,7 @@ using Row = std::uint8_t __attribute__((vector_size(32)));
 
 // The row helpers are always inlined, so no 32-byte vector ever crosses a
 // call and the ABI note about passing them does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #define TSL_ALWAYS_INLINE inline __attribute__((always_inline))
