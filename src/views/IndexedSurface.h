@@ -2,7 +2,8 @@
 // The parallax preview's canvas: 8-bit palette indices, the view's client
 // area plus a 32-pixel margin on every side, so a whole 32 x 32 tile can be
 // written at any position that touches the visible part without clipping
-// pixel by pixel. Index 0 is the transparent index of the layer blits.
+// pixel by pixel. Index 0 is the transparent index of the layer blits. The
+// colours of the indices are the direct table of the ColourTables.
 #include "tileset/TileRecord.h"
 
 #include <cstddef>
