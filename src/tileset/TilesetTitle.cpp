@@ -1,6 +1,6 @@
 #include "tileset/TilesetTitle.h"
 
-#include "level/LevelFormat.h"
+#include "tileset/TilesetFormat.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,11 +16,10 @@ namespace tsl {
 
 namespace {
 
-constexpr std::size_t HeaderOffset = levelfile::NoteSize;
-constexpr std::size_t BlocksSize = levelfile::NoteSize + 82;
-constexpr std::size_t DescriptionOffset = HeaderOffset + 8;
-constexpr std::size_t DescriptionSize = 32;
-constexpr std::array<std::uint8_t, 8> Magic = {'T', 'I', 'L', 'E', 0xDE, 0xAD, 0xBE, 0xAF};
+constexpr std::size_t HeaderOffset = FileNoteSize;
+constexpr std::size_t BlocksSize = TilesetStreamsOffset;
+constexpr std::size_t DescriptionOffset = HeaderOffset + tileset_header::Description;
+constexpr std::size_t DescriptionSize = tileset_header::DescriptionSize;
 
 // Reads exactly size bytes from the start of the file, or fails.
 bool readStart(const std::string& path, std::uint8_t* buffer, std::size_t size)
@@ -51,8 +50,8 @@ std::optional<std::string> readTilesetTitle(const std::string& folder, const std
     std::array<std::uint8_t, BlocksSize> blocks{};
     if (!readStart(folder + fileName, blocks.data(), blocks.size()))
         return std::nullopt;
-    bool noteMatches = std::equal(levelfile::Note.begin(), levelfile::Note.end(), blocks.begin());
-    bool magicMatches = std::equal(Magic.begin(), Magic.end(), blocks.begin() + HeaderOffset);
+    bool noteMatches = std::equal(fileNote().begin(), fileNote().end(), blocks.begin());
+    bool magicMatches = std::equal(TilesetMagic.begin(), TilesetMagic.end(), blocks.begin() + HeaderOffset);
     if (!noteMatches && !magicMatches)
         return std::nullopt;
     const std::uint8_t* description = blocks.data() + DescriptionOffset;

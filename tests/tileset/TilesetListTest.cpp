@@ -4,6 +4,7 @@
 #include "tileset/TilesetEntryRules.h"
 #include "tileset/TilesetList.h"
 #include "tileset/TilesetListValue.h"
+#include "tileset/TilesetReader.h"
 #include "tileset/TilesetTitle.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,12 @@ TEST_F(TilesetListFileTest, RescanListsTileFilesAndSorts)
     EXPECT_EQ(list.findByFileName("old.qmt"), &list.at(6));
     EXPECT_EQ(list.findByFileName("missing.qmt"), nullptr);
     EXPECT_FALSE(list.at(7).hasSources);
+
+    // Listed, but the reader still refuses the file whose note is wrong.
+    Tileset tileset;
+    std::string badNote = slurp(dir.file("badnote.qmt"));
+    EXPECT_EQ(readTileset(tileset, std::span(reinterpret_cast<const std::uint8_t*>(badNote.data()), badNote.size())),
+              tileset_failure::HeaderCorrupt);
 
     // Entries without sources follow the folder: a deleted file leaves the list.
     std::filesystem::remove(dir.file("forest.qmt"));
