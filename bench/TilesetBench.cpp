@@ -150,7 +150,12 @@ double compileRatio()
     writeFileSafely(scratchFolder() + "source.pcx", compileSource());
     CompilerHost host;
     auto compile = [&] {
-        CTileSetCompiler compiler({{"Benchmark", "compiled.qmt", "source.pcx", "", true}}, host);
+        TilesetEntry entry;
+        entry.description = "Benchmark";
+        entry.fileName = "compiled.qmt";
+        entry.sourceImage = "source.pcx";
+        entry.remap = true;
+        CTileSetCompiler compiler({entry}, host);
         compiler.setSourceFolder(scratchFolder());
         compiler.setOutputFolder(scratchFolder());
         if (!compiler.build() || compiler.successCount() != 1)

@@ -1,4 +1,5 @@
 // tessellate-cli: the editor's core without a window, for scripts.
+#include "cli/CompileCommand.h"
 #include "cli/ImageCommand.h"
 
 #include <cstdio>
@@ -8,6 +9,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "image") == 0)
         return tsl::runImageCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "compile") == 0)
+        return tsl::runCompileCommand(argc - 2, argv + 2);
     std::fprintf(stderr, "usage: tessellate-cli <command> ...\n");
     return 2;
 }

@@ -37,7 +37,7 @@ TileMask solidPixels(const std::uint8_t* block, std::size_t stride)
 
 } // namespace
 
-CTileSetCompiler::CTileSetCompiler(std::vector<CompileEntry> entries, CompilerHost& host)
+CTileSetCompiler::CTileSetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host)
     : entries_(std::move(entries)), host_(host), sourceFolder_(programFolder() + "Tiles/"),
       outputFolder_(programFolder()),
       openImage_([](const std::string& path) { return openImage(path, false); })
@@ -92,7 +92,7 @@ bool CTileSetCompiler::build()
     return true;
 }
 
-void CTileSetCompiler::buildEntry(const CompileEntry& entry)
+void CTileSetCompiler::buildEntry(const TilesetEntry& entry)
 {
     work_.clear();
     bool ok = readSource(entry, false);
@@ -113,7 +113,7 @@ void CTileSetCompiler::buildEntry(const CompileEntry& entry)
     }
 }
 
-bool CTileSetCompiler::readSource(const CompileEntry& entry, bool asMask)
+bool CTileSetCompiler::readSource(const TilesetEntry& entry, bool asMask)
 {
     const std::string& name = asMask ? entry.sourceMasks : entry.sourceImage;
     const std::string path = sourceFolder_ + name;
@@ -207,7 +207,7 @@ void CTileSetCompiler::autoMask()
     }
 }
 
-std::uint32_t CTileSetCompiler::writeTileset(const CompileEntry& entry)
+std::uint32_t CTileSetCompiler::writeTileset(const TilesetEntry& entry)
 {
     const std::string path = outputFolder_ + entry.fileName;
     std::vector<std::uint8_t> file = buildTilesetFile(work_, entry.description, entry.remap, *this);

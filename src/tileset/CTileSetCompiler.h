@@ -10,6 +10,7 @@
 // the tileset that was there.
 #include "tileset/CompileWork.h"
 #include "tileset/CompilerProgress.h"
+#include "tileset/TilesetEntry.h"
 
 #include <functional>
 #include <memory>
@@ -19,15 +20,6 @@
 namespace tsl {
 
 class ImageReader;
-
-// What the compiler needs of a tileset entry.
-struct CompileEntry {
-    std::string description;
-    std::string fileName;    // the TILE file, in the output folder
-    std::string sourceImage; // in the source folder
-    std::string sourceMasks; // in the source folder; empty: masks made from the tiles
-    bool remap = false;      // "Remap tile set palette"
-};
 
 class CompilerHost {
 public:
@@ -46,7 +38,8 @@ public:
 
     using ImageOpener = std::function<std::unique_ptr<ImageReader>(const std::string& path)>;
 
-    CTileSetCompiler(std::vector<CompileEntry> entries, CompilerHost& host);
+    // The entries are copied: the build works from the list as it was when it started.
+    CTileSetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host);
     ~CTileSetCompiler() override;
 
     // Where sources are read from and TILE files written to (with trailing
@@ -67,10 +60,10 @@ public:
     const CompilerProgress& progressState() const { return progress_; }
 
 private:
-    void buildEntry(const CompileEntry& entry);
-    bool readSource(const CompileEntry& entry, bool asMask);
+    void buildEntry(const TilesetEntry& entry);
+    bool readSource(const TilesetEntry& entry, bool asMask);
     void autoMask();
-    std::uint32_t writeTileset(const CompileEntry& entry);
+    std::uint32_t writeTileset(const TilesetEntry& entry);
     void log(const std::string& line);
     void setProgress(int step, double fraction);
 
@@ -78,7 +71,7 @@ private:
     void pump() override;
     void progress(int step, double fraction) override;
 
-    std::vector<CompileEntry> entries_;
+    std::vector<TilesetEntry> entries_;
     CompilerHost& host_;
     std::string sourceFolder_;
     std::string outputFolder_;

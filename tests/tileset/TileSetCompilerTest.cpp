@@ -66,13 +66,20 @@ protected:
     test::PictureShelf shelf;
     RecordingHost host;
 
-    CompileEntry entry(const std::string& source, const std::string& masks = {}, bool remap = false,
+    TilesetEntry entry(const std::string& source, const std::string& masks = {}, bool remap = false,
                        const std::string& file = "out.qmt")
     {
-        return {"Castle", file, source, masks, remap};
+        TilesetEntry e;
+        e.description = "Castle";
+        e.fileName = file;
+        e.sourceImage = source;
+        e.sourceMasks = masks;
+        e.remap = remap;
+        e.hasSources = true;
+        return e;
     }
 
-    CTileSetCompiler compiler(std::vector<CompileEntry> entries)
+    CTileSetCompiler compiler(std::vector<TilesetEntry> entries)
     {
         CTileSetCompiler c(std::move(entries), host);
         c.setSourceFolder("src/");
@@ -81,7 +88,7 @@ protected:
         return c;
     }
 
-    bool run(std::vector<CompileEntry> entries)
+    bool run(std::vector<TilesetEntry> entries)
     {
         CTileSetCompiler c = compiler(std::move(entries));
         bool finished = c.build();

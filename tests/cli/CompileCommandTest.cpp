@@ -1,0 +1,126 @@
+#include "support/ImageEncoders.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include "tileset/TilesetReader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace tsl {
+namespace {
+
+struct CliResult {
+    int exitCode;
+    std::string out;
+};
+
+// Runs tessellate-cli with the arguments; standard error goes to errFile.
+CliResult runCli(const std::string& arguments, const std::string& errFile)
+{
+    std::string command = std::string(TESSELLATE_BIN_DIR) + "/tessellate-cli " + arguments + " 2>" + errFile;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A textured 320 x 64 source whose pixels avoid the indices the compiler
+// reserves, so every colour keeps a slot of its own.
+test::Picture sourcePicture()
+{
+    test::Picture p = test::makePicture(320, 64, 4);
+    for (auto& index : p.pixels)
+        index = std::uint8_t(10 + index % 236);
+    return p;
+}
+
+std::uint32_t colourAt(const std::array<std::uint8_t, 768>& palette, int i)
+{
+    return palette[3 * i] | palette[3 * i + 1] << 8 | palette[3 * i + 2] << 16;
+}
+
+TEST(CompileCommandTest, BuildsOneTilesetFromFilesThatReadsBackWithTheSameTiles)
+{
+    test::TempDir dir;
+    const test::Picture picture = sourcePicture();
+    writeBytes(dir.file("demo.bmp"), test::encodeBmp(picture));
+
+    CliResult run = runCli("compile --source " + dir.file("demo.bmp") + " --description 'Demo tiles' " +
+                         dir.file("demo.qmt"),
+                     dir.file("err.txt"));
+    EXPECT_EQ(run.exitCode, 0) << slurp(dir.file("err.txt"));
+    EXPECT_NE(run.out.find("OK: 'Demo tiles', 20 Tiles ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Done - 1 successfull build(s), 0 error(s)\n"), std::string::npos);
+
+    Tileset tileset;
+    test::ScriptedPrompter prompter;
+    ASSERT_TRUE(loadTileset(tileset, dir.path(), "demo.qmt", prompter)) << prompter.last();
+    EXPECT_EQ(tileset.tileCount, 20u);
+    EXPECT_EQ(tileset.description, "Demo tiles");
+    for (int t = 1; t < 20; ++t)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                int shown = tileset.slots[t].image[32 * y + x];
+                std::uint32_t got = tileset.palette[4 * shown] | tileset.palette[4 * shown + 1] << 8
+                    | tileset.palette[4 * shown + 2] << 16;
+                std::uint32_t wanted = colourAt(picture.palette, picture.at(32 * (t % 10) + x, 32 * (t / 10) + y));
+                ASSERT_EQ((got ^ wanted) & 0xFCFCFC, 0u) << "tile " << t << " at " << x << "," << y;
+            }
+}
+
+TEST(CompileCommandTest, BuildsNamedEntriesOfTheTilesetList)
+{
+    test::TempDir dir;
+    ASSERT_EQ(std::system(("mkdir -p " + dir.file("Tiles")).c_str()), 0);
+    writeBytes(dir.file("Tiles/demo.bmp"), test::encodeBmp(sourcePicture()));
+    std::ofstream(dir.file("QMP.ini")) << "[TileSets]\r\nAmount=2\r\n"
+                                          "1=\"demo.qmt\", \"Demo\", \"(auto mask)\", \"demo.bmp\", No\r\n"
+                                          "2=\"gone.qmt\", \"Gone\", \"\", \"gone.pcx\", Yes\r\n";
+
+    CliResult good = runCli("compile --program-folder " + dir.path() + " Demo", dir.file("err.txt"));
+    EXPECT_EQ(good.exitCode, 0) << slurp(dir.file("err.txt"));
+    EXPECT_TRUE(std::ifstream(dir.file("demo.qmt")).good());
+
+    CliResult mixed = runCli("compile --config " + dir.file("QMP.ini") + " --program-folder " + dir.path() +
+                           " Demo Gone Nowhere",
+                       dir.file("err.txt"));
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_NE(mixed.out.find("Error! Can't open file \"" + dir.file("Tiles/gone.pcx") + "\"\n"),
+              std::string::npos)
+        << mixed.out;
+    EXPECT_NE(mixed.out.find("Done - 1 successfull build(s), 1 error(s)"), std::string::npos);
+    EXPECT_NE(slurp(dir.file("err.txt")).find("No tileset \"Nowhere\""), std::string::npos);
+}
+
+TEST(CompileCommandTest, BadArgumentsShowTheUsage)
+{
+    test::TempDir dir;
+    for (const char* args : {"compile", "compile --source a.bmp out.qmt", "compile --source a.bmp --description x",
+                             "compile --mask m.bmp Demo", "compile --bogus Demo"}) {
+        CliResult run = runCli(args, dir.file("err.txt"));
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(slurp(dir.file("err.txt")).find("usage: tessellate-cli compile"), std::string::npos) << args;
+    }
+}
+
+} // namespace
+} // namespace tsl
