@@ -55,6 +55,10 @@ bool IlbmImageReader::parseFile()
         }
         at = dataStart + length + (length & 1);
     }
+    // A form without a body has no picture; its user must not be handed an
+    // empty pixel buffer for a picture of width × height.
+    if (!bodySeen)
+        return corrupt();
     return true;
 }
 

@@ -32,8 +32,8 @@ TEST(BmpImageReaderTest, ReadsUncompressedAndRle8Pictures)
     for (const Row& row : rows) {
         const Picture picture = makePicture(row.width, row.height, 5);
         OpenedImage opened = openAs("p.bmp", encodeBmp(picture, row.kind));
-        ASSERT_NE(opened.reader, nullptr) << row.width << " " << static_cast<int>(row.kind) << opened.errors;
-        EXPECT_EQ(opened.errors, "");
+        ASSERT_NE(opened.reader, nullptr) << row.width << " " << static_cast<int>(row.kind) << opened.errors();
+        EXPECT_EQ(opened.errors(), "");
         EXPECT_EQ(opened.reader->bitsPerPixel, 8);
         expectPicture(*opened.reader, picture);
     }
@@ -58,7 +58,7 @@ TEST(BmpImageReaderTest, Rle8Codes)
     };
     for (const Row& row : rows) {
         OpenedImage opened = openAs("r.bmp", rle8File(row.width, row.height, row.codes));
-        ASSERT_NE(opened.reader, nullptr) << row.what << ": " << opened.errors;
+        ASSERT_NE(opened.reader, nullptr) << row.what << ": " << opened.errors();
         expectPicture(*opened.reader, row.pixels, row.width, row.height);
     }
 }
@@ -99,7 +99,7 @@ TEST(BmpImageReaderTest, RefusesVariantsAndDamage)
     for (const Row& row : rows) {
         OpenedImage opened = openAs("bad.bmp", row.file);
         EXPECT_EQ(opened.reader, nullptr) << row.what;
-        EXPECT_EQ(opened.errors, row.corrupt ? corruptText(dib, "bad.bmp") : unsupportedText(dib, "bad.bmp"))
+        EXPECT_EQ(opened.errors(), row.corrupt ? corruptText(dib, "bad.bmp") : unsupportedText(dib, "bad.bmp"))
             << row.what;
     }
 }
@@ -122,7 +122,7 @@ TEST(BmpImageReaderTest, TakesOnlyTheColourTableAsPalette)
     append(file, {1, 0, 1, 0xFF});
     putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
     OpenedImage opened = openAs("short.bmp", file);
-    ASSERT_NE(opened.reader, nullptr) << opened.errors;
+    ASSERT_NE(opened.reader, nullptr) << opened.errors();
     expectPicture(*opened.reader, {1, 0, 1, 0xFF}, 4, 1);
     std::array<std::uint8_t, 768> palette{};
     palette[0] = 30, palette[1] = 20, palette[2] = 10;

@@ -84,7 +84,7 @@ TEST(OpenImageTest, AMessageStaysOneLineWhenThePathHoldsALineBreak)
 {
     OpenedImage opened = openAs("two\nlines.bmp", Bytes(10, 0));
     EXPECT_EQ(opened.reader, nullptr);
-    EXPECT_EQ(opened.errors, "The Windows DIB file \"two lines.bmp\" is corrupt\n");
+    EXPECT_EQ(opened.errors(), "The Windows DIB file \"two lines.bmp\" is corrupt\n");
 }
 
 } // namespace

@@ -26,8 +26,8 @@ TEST(PcxImageReaderTest, ReadsAPictureWithItsPalette)
     for (auto [width, height] : {std::pair{320, 64}, {33, 5}, {1, 1}}) {
         const Picture picture = makePicture(width, height, 3);
         OpenedImage opened = openAs("p.pcx", encodePcx(picture));
-        ASSERT_NE(opened.reader, nullptr) << opened.errors;
-        EXPECT_EQ(opened.errors, "");
+        ASSERT_NE(opened.reader, nullptr) << opened.errors();
+        EXPECT_EQ(opened.errors(), "");
         EXPECT_EQ(opened.reader->bitsPerPixel, 8);
         EXPECT_EQ(opened.reader->frameCount(), 1);
         expectPicture(*opened.reader, picture);
@@ -51,7 +51,7 @@ TEST(PcxImageReaderTest, RunLengthCodes)
     };
     for (const Row& row : rows) {
         OpenedImage opened = openAs("r.pcx", pcxWithRuns(row.width, row.height, row.runs));
-        ASSERT_NE(opened.reader, nullptr) << row.what << ": " << opened.errors;
+        ASSERT_NE(opened.reader, nullptr) << row.what << ": " << opened.errors();
         expectPicture(*opened.reader, row.pixels, row.width, row.height);
         EXPECT_EQ(opened.reader->palette[3 * 200], 200) << row.what;
     }
@@ -84,7 +84,7 @@ TEST(PcxImageReaderTest, RefusesVariantsAndDamage)
         row.change(file);
         OpenedImage opened = openAs("bad.pcx", file);
         EXPECT_EQ(opened.reader, nullptr) << row.what;
-        EXPECT_EQ(opened.errors, row.corrupt ? corruptText(pcx, "bad.pcx") : unsupportedText(pcx, "bad.pcx"))
+        EXPECT_EQ(opened.errors(), row.corrupt ? corruptText(pcx, "bad.pcx") : unsupportedText(pcx, "bad.pcx"))
             << row.what;
     }
 }

@@ -14,20 +14,24 @@
 namespace tsl::test {
 
 struct OpenedImage {
+    std::unique_ptr<std::ostringstream> stream = std::make_unique<std::ostringstream>(); // outlives the reader
     std::unique_ptr<ImageReader> reader; // null when open failed
-    std::string errors;                  // what went to the error stream
+
+    // What went to the error stream so far.
+    std::string errors() const { return stream->str(); }
 };
 
 inline OpenedImage openAs(const std::string& name, const Bytes& bytes)
 {
-    std::ostringstream errors;
-    std::unique_ptr<ImageReader> reader = makeImageReader(name, errors);
-    if (!reader) {
+    OpenedImage opened;
+    opened.reader = makeImageReader(name, *opened.stream);
+    if (!opened.reader) {
         ADD_FAILURE() << "no reader for " << name;
-        return {};
+        return opened;
     }
-    bool opened = reader->openBytes(name, bytes);
-    return {opened ? std::move(reader) : nullptr, errors.str()};
+    if (!opened.reader->openBytes(name, bytes))
+        opened.reader.reset();
+    return opened;
 }
 
 inline std::string corruptText(const std::string& format, const std::string& name)
@@ -46,6 +50,8 @@ inline void expectPicture(const ImageReader& reader, const Bytes& pixels, int wi
     ASSERT_EQ(reader.width, width);
     ASSERT_EQ(reader.height, height);
     ASSERT_EQ(reader.pixels.size(), pixels.size());
+    if (reader.pixels == pixels)
+        return;
     for (std::size_t i = 0; i < pixels.size(); ++i)
         ASSERT_EQ(reader.pixels[i], pixels[i]) << "pixel " << i % width << "," << i / width;
 }

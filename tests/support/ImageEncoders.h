@@ -283,6 +283,7 @@ inline Bytes encodeAnmDelta(const Bytes& before, const Bytes& after)
             ++same;
         if (at + same == end)
             break;
+        at += same;
         while (same > 0) {
             const std::size_t piece = std::min<std::size_t>(same, 0x7FFF);
             if (piece < 128) {
@@ -326,26 +327,13 @@ inline Bytes encodeAnmDelta(const Bytes& before, const Bytes& after)
     return codes;
 }
 
-// A DeluxePaint Animation of 320 × 200 frames: header, palette, the large
-// page table and pages of records, each record the delta from the frame
-// before it (the first from a black picture). With `hasLastDelta` the
-// record that leads from the last frame back to the first is appended.
-inline Bytes encodeAnm(const std::vector<Bytes>& frames, const std::array<std::uint8_t, 768>& palette,
-                       bool hasLastDelta = true, std::size_t recordsPerPage = 256)
+// A DeluxePaint Animation of 320 × 200 frames from its records (each a
+// record header and delta codes): header, palette, the large page table and
+// pages of up to `recordsPerPage` records. The header's frame count is the
+// number of records, the last of which is the loop delta when `hasLastDelta`.
+inline Bytes anmFromRecords(const std::vector<Bytes>& records, const std::array<std::uint8_t, 768>& palette,
+                            bool hasLastDelta, std::size_t recordsPerPage = 256)
 {
-    std::vector<Bytes> records;
-    Bytes previous(320 * 200, 0);
-    for (const Bytes& frame : frames) {
-        Bytes record = {'B', 0, 0, 0};
-        append(record, encodeAnmDelta(previous, frame));
-        records.push_back(record);
-        previous = frame;
-    }
-    if (hasLastDelta && !frames.empty()) {
-        Bytes record = {'B', 0, 0, 0};
-        append(record, encodeAnmDelta(previous, frames.front()));
-        records.push_back(record);
-    }
     Bytes out(2816, 0);
     std::memcpy(out.data(), "LPF ", 4);
     putLe16(out, 4, 256);
@@ -390,6 +378,28 @@ inline Bytes encodeAnm(const std::vector<Bytes>& frames, const std::array<std::u
     }
     putLe16(out, 6, static_cast<unsigned>(pageCount));
     return out;
+}
+
+// An animation of the frames, each record the delta from the frame before
+// it (the first from a black picture); with `hasLastDelta` the record that
+// leads from the last frame back to the first is appended.
+inline Bytes encodeAnm(const std::vector<Bytes>& frames, const std::array<std::uint8_t, 768>& palette,
+                       bool hasLastDelta = true, std::size_t recordsPerPage = 256)
+{
+    std::vector<Bytes> records;
+    Bytes previous(320 * 200, 0);
+    for (const Bytes& frame : frames) {
+        Bytes record = {'B', 0, 0, 0};
+        append(record, encodeAnmDelta(previous, frame));
+        records.push_back(record);
+        previous = frame;
+    }
+    if (hasLastDelta && !frames.empty()) {
+        Bytes record = {'B', 0, 0, 0};
+        append(record, encodeAnmDelta(previous, frames.front()));
+        records.push_back(record);
+    }
+    return anmFromRecords(records, palette, hasLastDelta, recordsPerPage);
 }
 
 // One FLIC chunk: size, type, data.
