@@ -42,6 +42,10 @@ bool IlbmImageReader::parseFile()
             return corrupt();
         ByteView chunk = data.sub(dataStart, length);
         if (data.matches(at, "BMHD", 4)) {
+            // A header after the body would give the picture another size
+            // than its pixels have.
+            if (bodySeen)
+                return corrupt();
             if (!readBitmapHeader(chunk, header))
                 return false;
         } else if (data.matches(at, "CMAP", 4)) {

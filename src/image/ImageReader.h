@@ -55,7 +55,7 @@ public:
 
     // Pictures past this many pixels are refused as not supported: a few
     // header bytes must not make a reader allocate gigabytes.
-    static constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
+    static constexpr std::int64_t maxPixels = std::int64_t{1} << 24;
 
 protected:
     // Parses fileData_ after it has been read: header, and the picture of

@@ -130,6 +130,8 @@ TEST(IlbmImageReaderTest, RefusesVariantsAndDamage)
          iffForm("PBM ", {iffChunk("BMHD", bmhd(4, 2, 8, 0)), iffChunk("BODY", {4, 5})}), true},
         {"byte run that runs out", iffForm("PBM ", {iffChunk("BMHD", bmhd(4, 2, 8, 1)), iffChunk("BODY", {2, 1, 2})}), true},
         {"a short BMHD", iffForm("PBM ", {iffChunk("BMHD", Bytes(10, 1))}), true},
+        {"a BMHD after the BODY",
+         iffForm("PBM ", {iffChunk("BMHD", bmhd(2, 1, 8, 0)), iffChunk("BODY", {4, 5}), iffChunk("BMHD", bmhd(64, 64, 8, 0))}), true},
         {"no BODY at all", iffForm("PBM ", {iffChunk("BMHD", bmhd(2, 1, 8, 0))}), true},
         {"4 planes", iffForm("ILBM", {iffChunk("BMHD", bmhd(2, 1, 4, 1))}), false},
         {"PBM with compression 2", iffForm("PBM ", {iffChunk("BMHD", bmhd(2, 1, 8, 2))}), false},
