@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace tsl {
 
 namespace {
@@ -10,24 +12,18 @@ constexpr std::size_t paletteTrailerSize = 769; // the marker byte 12 and 768 pa
 constexpr std::uint8_t paletteMarker = 12;
 constexpr int longestRun = 63;
 
-// Length of the stretch of plain pixel bytes (top two bits not both set) at
-// the start of `bytes`, looked at eight bytes at a time: literal stretches
-// are copied in one piece instead of byte by byte.
-std::size_t literalStretch(const std::uint8_t* bytes, std::size_t available)
+// Writes 32 (or, for a longer run, 64) copies of `value` from `out`: more
+// than the run needs, so short runs need no branch on their length. The
+// bytes past the run are overwritten by the codes that follow.
+inline void fillAhead(std::uint8_t* out, std::uint8_t value, std::size_t length)
 {
-    std::size_t length = 0;
-    while (length + 8 <= available) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + length, 8);
-        // Bit 7 of a byte is set in `both` when its bits 7 and 6 are both set.
-        std::uint64_t both = word & (word << 1) & 0x8080808080808080ull;
-        if (both != 0)
-            break;
-        length += 8;
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(value));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), fill);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), fill);
+    if (length > 32) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), fill);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), fill);
     }
-    while (length < available && (bytes[length] & 0xC0) != 0xC0)
-        ++length;
-    return length;
 }
 } // namespace
 
@@ -67,30 +63,46 @@ bool PcxImageReader::parseFile()
 bool PcxImageReader::decodeRuns(ByteView runs)
 {
     std::uint8_t* out = pixels.data();
-    std::size_t missing = pixels.size();
+    std::uint8_t* const outEnd = out + pixels.size();
     const std::uint8_t* in = runs.data();
-    std::size_t available = runs.size();
-    while (missing > 0) {
-        if (available == 0)
-            return false;
-        std::uint8_t b = *in;
-        if ((b & 0xC0) == 0xC0) {
-            if (available < 2)
-                return false;
-            std::size_t length = std::min<std::size_t>(b & 63, missing);
-            std::memset(out, in[1], length);
-            out += length;
-            missing -= length;
-            in += 2;
-            available -= 2;
-        } else {
-            std::size_t length = std::min(literalStretch(in, std::min(available, missing)), missing);
-            std::memcpy(out, in, length);
-            out += length;
-            missing -= length;
-            in += length;
-            available -= length;
+    const std::uint8_t* const inEnd = in + runs.size();
+    // The bulk of the picture, one input byte per step without branches on
+    // the data: in drawn pictures runs and plain pixels alternate in no
+    // order a branch predictor could follow. A byte is a run's value when
+    // the byte before it was a run marker, a run marker when it has its top
+    // two bits set and is no value, and a plain pixel otherwise; so the only
+    // state carried from byte to byte is one bit and the run length.
+    if (pixels.size() >= 64) {
+        std::uint8_t* const fastEnd = outEnd - 64;
+        std::size_t afterMarker = 0; // 1 when the previous byte was a run marker
+        std::size_t runLength = 0;
+        while (out <= fastEnd && in < inEnd) {
+            const std::uint8_t b = *in++;
+            const std::size_t marker = (b >> 6) == 3 ? 1 : 0;
+            const std::size_t plain = (1 - afterMarker) & (1 - marker);
+            const std::size_t count = afterMarker * runLength + plain;
+            fillAhead(out, b, count);
+            out += count;
+            runLength = b & 63;
+            afterMarker = marker & (1 - afterMarker);
         }
+        if (afterMarker)
+            --in; // the run's value is still to come: the tail reads the marker again
+    }
+    // The last pixels, with every run cut to what is missing.
+    while (out < outEnd) {
+        if (in == inEnd)
+            return false;
+        const std::uint8_t b = *in++;
+        if ((b & 0xC0) != 0xC0) {
+            *out++ = b;
+            continue;
+        }
+        if (in == inEnd)
+            return false;
+        const std::size_t length = std::min<std::size_t>(b & 63, static_cast<std::size_t>(outEnd - out));
+        std::memset(out, *in++, length);
+        out += length;
     }
     return true;
 }

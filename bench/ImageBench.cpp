@@ -1,0 +1,120 @@
+// Decoding speed of the image readers on a tall tileset source picture
+// (320 × 32,768 pixels): PCX, RLE8 BMP and a 64-frame FLC of the same
+// picture, each against a memcpy of the decoded pixels.
+#include "Ratio.h"
+#include "../tests/support/ImageEncoders.h"
+
+#include "image/BmpImageReader.h"
+#include "image/FlicImageReader.h"
+#include "image/PcxImageReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+
+namespace tsl::bench {
+namespace {
+
+constexpr int pictureWidth = 320;
+constexpr int pictureHeight = 32768;
+constexpr int flcFrames = 64;
+constexpr int frameHeight = pictureHeight / flcFrames;
+
+struct Inputs {
+    test::Picture picture = test::makePicture(pictureWidth, pictureHeight, 11);
+    test::Bytes pcx = test::encodePcx(picture);
+    test::Bytes bmp = test::encodeBmp(picture, test::BmpKind::Rle8EolOnEveryRow);
+    test::Bytes flc = makeFlc();
+
+    test::Bytes makeFlc() const
+    {
+        std::vector<test::Bytes> frames;
+        const std::size_t frameBytes = static_cast<std::size_t>(pictureWidth) * frameHeight;
+        for (int i = 0; i < flcFrames; ++i)
+            frames.emplace_back(picture.pixels.begin() + static_cast<std::ptrdiff_t>(i * frameBytes),
+                                picture.pixels.begin() + static_cast<std::ptrdiff_t>((i + 1) * frameBytes));
+        return test::encodeFlc(frames, pictureWidth, frameHeight, picture.palette);
+    }
+};
+
+const Inputs& inputs()
+{
+    static const Inputs made;
+    return made;
+}
+
+std::ostream& noMessages()
+{
+    static std::ostream discard(nullptr);
+    return discard;
+}
+
+// Each decode must succeed, or the ratio would time a failure.
+void decodePcx()
+{
+    PcxImageReader reader(noMessages());
+    if (!reader.openBytes("bench.pcx", inputs().pcx))
+        std::abort();
+    benchmark::DoNotOptimize(reader.pixels.data());
+}
+
+void decodeBmp()
+{
+    BmpImageReader reader(noMessages());
+    if (!reader.openBytes("bench.bmp", inputs().bmp))
+        std::abort();
+    benchmark::DoNotOptimize(reader.pixels.data());
+}
+
+void decodeFlc()
+{
+    FlicImageReader reader(noMessages());
+    if (!reader.openBytes("bench.flc", inputs().flc))
+        std::abort();
+    for (int frame = 0; frame < flcFrames; ++frame) {
+        reader.nextFrame();
+        if (reader.frameCorrupt())
+            std::abort();
+        benchmark::DoNotOptimize(reader.pixels.data());
+    }
+}
+
+// The floor: copying the decoded pixels once.
+double memcpySeconds()
+{
+    const test::Bytes& source = inputs().picture.pixels;
+    test::Bytes target(source.size());
+    return bestSeconds([&] {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_PcxDecode(benchmark::State& state)
+{
+    for (auto _ : state)
+        decodePcx();
+}
+BENCHMARK(BM_PcxDecode)->Unit(benchmark::kMillisecond);
+
+void BM_BmpRle8Decode(benchmark::State& state)
+{
+    for (auto _ : state)
+        decodeBmp();
+}
+BENCHMARK(BM_BmpRle8Decode)->Unit(benchmark::kMillisecond);
+
+void BM_FlcDecode(benchmark::State& state)
+{
+    for (auto _ : state)
+        decodeFlc();
+}
+BENCHMARK(BM_FlcDecode)->Unit(benchmark::kMillisecond);
+
+TSL_RATIO("pcx-decode", 6, [] { return bestSeconds(decodePcx) / memcpySeconds(); });
+TSL_RATIO("bmp-rle8-decode", 6, [] { return bestSeconds(decodeBmp) / memcpySeconds(); });
+TSL_RATIO("flc-decode", 6, [] { return bestSeconds(decodeFlc) / memcpySeconds(); });
+
+} // namespace
+} // namespace tsl::bench
