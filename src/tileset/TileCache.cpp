@@ -119,13 +119,14 @@ bool TileCache::copyCached(int slot, int level, bool flip, DibSurface& frame, in
     if (!source.valid() || !frame.valid() || frame.depth() != source.depth())
         return false;
     const int s = tileEdgeAt(level);
-    // The part of the square inside the frame.
+    // The part of the square inside the frame. Squares wholly outside go
+    // first, so x + s cannot overflow for a position far away.
+    if (x <= -s || y <= -s || x >= frame.width() || y >= frame.height())
+        return true;
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
     const int right = std::min(x + s, frame.width());
     const int bottom = std::min(y + s, frame.height());
-    if (left >= right || top >= bottom)
-        return true;
     const int bytesPerPixel = source.depth() / 8;
     const int sourceX = (slot % SlotsPerStrip) * s + (left - x);
     const int sourceY = (flip ? s : 0) + (top - y);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -187,12 +188,13 @@ TEST_P(TileCacheTest, CopyCachedClipsToTheFrame)
     const int left = 127 * 32;
     // Squares hanging over each edge of a 40 x 40 frame, and one wholly outside.
     struct Case { int x, y; };
-    for (const Case c : {Case{-10, -20}, Case{30, 25}, Case{-31, 39}, Case{40, 0}, Case{-32, -32}}) {
+    for (const Case c : {Case{-10, -20}, Case{30, 25}, Case{-31, 39}, Case{40, 0}, Case{-32, -32},
+                       Case{INT_MAX - 3, 0}, Case{INT_MIN, INT_MIN}}) {
         Frame frame(40, 40, depth());
         ASSERT_TRUE(cache.copyCached(1023, 0, false, frame.surface, c.x, c.y, RasterOp::Copy));
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
-                const bool inside = x >= c.x && x < c.x + 32 && y >= c.y && y < c.y + 32;
+                const bool inside = x >= c.x && x - 32 < c.x && y >= c.y && y - 32 < c.y;
                 const std::uint32_t expected =
                     inside ? pixelAt(strip, left + x - c.x, y - c.y) : (depth() == 32 ? 0x11111111u : 0x1111u);
                 ASSERT_EQ(frame.at(x, y), expected) << c.x << "," << c.y << " at " << x << "," << y;
