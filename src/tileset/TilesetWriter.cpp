@@ -12,6 +12,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tsl {
 
 namespace {
@@ -75,6 +79,24 @@ private:
     std::vector<std::uint8_t>& stream_;
     std::unordered_multimap<std::uint64_t, Stored> byKey_;
 };
+
+// Whether every pixel has an index from 16 to 239 (the tile's range flag).
+bool inGameRange(const TileImage& image)
+{
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: an index is in range when clamping it to
+    // 16..239 leaves it unchanged.
+    const __m128i low = _mm_set1_epi8(16), high = _mm_set1_epi8(char(239));
+    __m128i inRange = _mm_set1_epi8(-1);
+    for (std::size_t i = 0; i < image.size(); i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image.data() + i));
+        inRange = _mm_and_si128(inRange, _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(v, low), high), v));
+    }
+    return _mm_movemask_epi8(inRange) == 0xFFFF;
+#else
+    return std::all_of(image.begin(), image.end(), [](std::uint8_t i) { return i >= 16 && i <= 239; });
+#endif
+}
 
 class Writer {
 public:
@@ -201,10 +223,7 @@ private:
     void setRangeFlags()
     {
         for (std::uint32_t t = 0; t < n_; ++t) {
-            const TileImage& image = work_.images[t];
-            bool inRange = std::all_of(image.begin(), image.end(),
-                                       [](std::uint8_t i) { return i >= 16 && i <= 239; });
-            info_[tileset_info::RangeFlags + t] = inRange ? 1 : 0;
+            info_[tileset_info::RangeFlags + t] = inGameRange(work_.images[t]) ? 1 : 0;
         }
     }
 

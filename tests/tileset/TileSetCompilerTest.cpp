@@ -404,5 +404,21 @@ TEST(CompilerProgressTest, BarValuesAndTexts)
     EXPECT_EQ(p.totalValue(), 0.0);
 }
 
+TEST_F(CompilerTest, RangeFlagsMarkTilesWhollyInsideSixteenTo239)
+{
+    Picture p(320, 32);
+    struct Row { int tile; std::uint8_t fill, odd; int flag; };
+    const Row rows[] = {{1, 16, 16, 1}, {2, 239, 239, 1}, {3, 100, 15, 0}, {4, 100, 240, 0}, {5, 100, 0, 0}};
+    for (const Row& row : rows) {
+        p.fillTile(row.tile, row.fill);
+        p.at(32 * row.tile + 31, 31) = row.odd; // the last pixel of the tile
+    }
+    shelf.pictures.emplace("src/r.pcx", p);
+    ASSERT_TRUE(run({entry("r.pcx")}));
+    CompiledFile f(dir.file("out.qmt"));
+    for (const Row& row : rows)
+        EXPECT_EQ(f.info[tileset_info::RangeFlags + row.tile], row.flag) << row.tile;
+}
+
 } // namespace
 } // namespace tsl
