@@ -1,0 +1,44 @@
+#include "app/AboutDialog.h"
+
+#include "app/DialogPicture.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tsl {
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About Fennick"));
+    setObjectName(QStringLiteral("dialog100"));
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(makeDialogPicture(this), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    auto* version = new QLabel(QStringLiteral("Fennick Version 1.00"));
+    QFont bold = version->font();
+    bold.setBold(true);
+    version->setFont(bold);
+    column->addWidget(version);
+
+    auto* info = new QGroupBox(QStringLiteral("Info"));
+    auto* infoLayout = new QVBoxLayout(info);
+    infoLayout->addWidget(new QLabel(QStringLiteral("Tessellate, the level editor for Bounder 2.")));
+    infoLayout->addWidget(new QLabel(QStringLiteral("Levels, tilesets, animated tiles and events.")));
+    column->addWidget(info);
+
+    auto* internet = new QGroupBox(QStringLiteral("Internet"));
+    auto* internetLayout = new QVBoxLayout(internet);
+    internetLayout->addWidget(new QLabel(QStringLiteral("Kestrelworks")));
+    internetLayout->addWidget(new QLabel(QStringLiteral("Help pages: TSLHelp beside the program")));
+    column->addWidget(internet);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    column->addWidget(buttons);
+    layout->addLayout(column);
+}
+
+} // namespace tsl

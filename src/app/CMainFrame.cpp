@@ -1,0 +1,371 @@
+#include "app/CMainFrame.h"
+
+#include "app/AboutDialog.h"
+#include "app/CommandIds.h"
+#include "app/FrameStatusBar.h"
+#include "app/HelpLauncher.h"
+#include "app/MainMenus.h"
+#include "app/PasswordDialogsQt.h"
+#include "app/QtFileChooser.h"
+#include "app/QtText.h"
+#include "app/WindowPlacement.h"
+#include "platform/SettingsStore.h"
+#include "views/qt/CAnimTilesView.h"
+#include "views/qt/CAxe.h"
+#include "views/qt/CLayerView.h"
+#include "views/qt/CParallaxView.h"
+#include "views/qt/CTilesView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+
+namespace tsl {
+
+namespace {
+
+void startDetached(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder)
+{
+    QStringList list;
+    for (const std::string& a : arguments)
+        list << toQt(a);
+    // Not waited for, and not checked: the converter is not part of the editor.
+    QProcess::startDetached(toQt(program), list, toQt(folder));
+}
+
+std::optional<int> storedHeight(const SettingsStore& settings, const char* key)
+{
+    const std::string value = settings.readString(CMainFrame::kLayoutSection, key, "");
+    if (value.empty())
+        return std::nullopt;
+    return settings.readInt(CMainFrame::kLayoutSection, key, 0);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)), document_(document)
+{
+    if (!services_.fileChooser) {
+        ownChooser_ = std::make_unique<QtFileChooser>(this);
+        services_.fileChooser = ownChooser_.get();
+    }
+    if (!services_.passwordDialogs) {
+        ownPasswordDialogs_ = std::make_unique<QtPasswordDialogs>(this);
+        services_.passwordDialogs = ownPasswordDialogs_.get();
+    }
+    if (!services_.startProgram)
+        services_.startProgram = startDetached;
+
+    recent_ = std::make_unique<RecentFileList>(services_.settings);
+    recent_->load();
+    session_ = std::make_unique<DocumentSession>(document_, services_.prompter, *services_.fileChooser, *recent_);
+    session_->changed = [this] {
+        updateTitle();
+        menus_->setRecentFiles(recent_->files());
+        updateCommandStates();
+    };
+
+    status_ = new FrameStatusBar(this);
+    setStatusBar(status_);
+
+    axe_ = new CAxe(this);
+    axe_->setStoredUpperHeights(storedHeight(services_.settings, "TopLeftPaneH"),
+                                storedHeight(services_.settings, "TopRightPaneH"));
+    tilesView_ = new CTilesView(this);
+    animTilesView_ = new CAnimTilesView(this);
+    layerView_ = new CLayerView(this);
+    parallaxView_ = new CParallaxView(this);
+    axe_->setPane(0, kLeftColumn, tilesView_);
+    axe_->setPane(1, kLeftColumn, animTilesView_);
+    axe_->setPane(0, kRightColumn, layerView_);
+    axe_->setPane(1, kRightColumn, parallaxView_);
+    for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_}) {
+        view->attach(&hover_, status_, &services_.clock);
+        view->finishCaption();
+    }
+    setCentralWidget(axe_);
+    viewsCreated_ = true;
+
+    menus_ = new MainMenus(this, menuBar(), [this](int id) { onCommand(id); });
+    connect(menus_, &MainMenus::aboutToShowMenu, this, &CMainFrame::updateCommandStates);
+    menus_->setRecentFiles(recent_->files());
+
+    setAcceptDrops(true);
+    resize(1024, 768);
+    refreshAllViews();
+    updateTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+void CMainFrame::setStatus(const std::string& text)
+{
+    status_->setStatus(text);
+}
+
+void CMainFrame::setCellText(int x, int y)
+{
+    status_->setCellText(x, y);
+}
+
+void CMainFrame::setTileTypeUnderPointer(int type)
+{
+    if (type == tileTypeUnderPointer_)
+        return;
+    tileTypeUnderPointer_ = type;
+    const bool known = type >= 0 && type <= 127;
+    status_->setPaneText(1, known && tileTypeName ? tileTypeName(type) : std::string());
+}
+
+void CMainFrame::setEventUnderPointer(std::uint32_t word)
+{
+    if (word == eventUnderPointer_)
+        return;
+    eventUnderPointer_ = word;
+    status_->setPaneText(2, word != 0xFFFFFFFFu && describeEvent ? describeEvent(word) : std::string());
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void CMainFrame::setCommandHandler(int id, std::function<void()> handler)
+{
+    handlers_[id] = std::move(handler);
+    updateCommandStates();
+}
+
+FrameCommandState CMainFrame::commandStateSnapshot() const
+{
+    FrameCommandState state;
+    state.currentLayer = currentLayer_;
+    state.canUndo = document_.canUndo();
+    state.showEvents = layerView_->showEvents();
+    state.showMask = layerView_->showMask();
+    state.tileSize = layerView_->tileSize();
+    state.tilesOverlay = tilesView_->overlay();
+    for (int i = 0; i < 8; ++i)
+        state.layerNames[i] = document_.layerInfo(i).name;
+    return state;
+}
+
+CommandUpdate CMainFrame::commandState(int id) const
+{
+    CommandUpdate update = updateCommand(id, commandStateSnapshot());
+    // Commands whose work lives outside the frame are greyed until it is there.
+    static const int kExternal[] = {cmd::EditUndo, cmd::LevelProperties, cmd::ReplaceEvents, cmd::ClearLayer,
+                                    cmd::LayerProperties, cmd::TilesetOrganizer, cmd::SelectEvent,
+                                    cmd::GrabEvent, cmd::PasteEvent};
+    const bool external = std::find(std::begin(kExternal), std::end(kExternal), id) != std::end(kExternal) ||
+                          cmd::layerOfProperties(id) != 0;
+    if (external && handlers_.find(id) == handlers_.end())
+        update.enabled = false;
+    return update;
+}
+
+void CMainFrame::updateCommandStates()
+{
+    const FrameCommandState state = commandStateSnapshot();
+    for (const auto& [id, action] : menus_->actions()) {
+        if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 4)
+            continue;
+        menus_->apply(id, commandState(id));
+    }
+    (void)state;
+}
+
+void CMainFrame::onCommand(int id)
+{
+    using namespace cmd;
+    if (const int n = layerOfSelect(id)) {
+        setCurrentLayer(n - 1);
+    } else if (id >= FileMru1 && id < FileMru1 + 4) {
+        const std::size_t index = std::size_t(id - FileMru1);
+        if (index < recent_->files().size())
+            session_->openFile(recent_->files()[index]);
+    } else {
+        switch (id) {
+        case FileNew: session_->fileNew(); break;
+        case FileOpen: session_->fileOpen(); break;
+        case FileSave: session_->fileSave(); break;
+        case FileSaveAs: session_->fileSaveAs(); break;
+        case SaveToBb1: saveToBb1(); break;
+        case AppExit: close(); break;
+        case HelpContents:
+        case HelpIndex: showHelp("Index"); break;
+        case AppAbout: about(); break;
+        case LevelPassword:
+            runPasswordCommand(document_, *services_.passwordDialogs, services_.prompter);
+            updateTitle();
+            break;
+        case ShowEvents: layerView_->setShowEvents(!layerView_->showEvents()); break;
+        case ShowMask: layerView_->setShowMask(!layerView_->showMask()); break;
+        case Zoom12: layerView_->setTileSize(4); break;
+        case Zoom25: layerView_->setTileSize(8); break;
+        case Zoom50: layerView_->setTileSize(16); break;
+        case Zoom100: layerView_->setTileSize(32); break;
+        case OverlayNone: tilesView_->setOverlay(0); break;
+        case OverlayEvents: tilesView_->setOverlay(1); break;
+        case OverlayType: tilesView_->setOverlay(2); break;
+        default: {
+            const auto handler = handlers_.find(id);
+            if (handler != handlers_.end() && commandState(id).enabled)
+                handler->second();
+            break;
+        }
+        }
+    }
+    updateCommandStates();
+}
+
+void CMainFrame::saveToBb1()
+{
+    if (!session_->fileSave())
+        return; // cancelled in a check or failed: the converter does not start
+    services_.startProgram(services_.programFolder + "Imprt.exe", {document_.pathName()}, services_.programFolder);
+}
+
+void CMainFrame::about()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::showHelp(const std::string& topic)
+{
+    services_.help.help(topic);
+}
+
+void CMainFrame::popupMenu(ContextMenu menu, const QPoint& globalPos)
+{
+    updateCommandStates();
+    (menu == ContextMenu::Layers ? menus_->layersMenu() : menus_->tilesMenu())->popup(globalPos);
+}
+
+// ---------------------------------------------------------------------------
+// Layers and views
+
+void CMainFrame::setCurrentLayer(int index)
+{
+    if (index < 0 || index > 7)
+        return;
+    currentLayer_ = index;
+    refreshLayerCaption();
+    updateCommandStates();
+}
+
+void CMainFrame::refreshLayerCaption()
+{
+    const FrameDocument::LayerInfo info = document_.layerInfo(currentLayer_);
+    layerView_->setLayer(info.name, info.width, info.height, info.tileX, info.tileY);
+}
+
+void CMainFrame::refreshAllViews()
+{
+    refreshLayerCaption();
+    for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
+        view->refresh();
+    updateTitle();
+}
+
+bool CMainFrame::runViewsAutoScroll()
+{
+    bool busy = false;
+    for (CTSLView* view : std::initializer_list<CTSLView*>{layerView_, tilesView_, animTilesView_})
+        busy = view->runAutoScroll() || busy;
+    return busy;
+}
+
+void CMainFrame::updateTitle()
+{
+    setWindowTitle(toQt(session_->windowTitle()));
+    setWindowModified(document_.isModified());
+}
+
+// ---------------------------------------------------------------------------
+// Window layout
+
+void CMainFrame::showWithStoredPlacement()
+{
+    const std::optional<WindowPlacement> placement =
+        WindowPlacement::parse(services_.settings.readString(kLayoutSection, "WindowPos", ""));
+    if (!placement) {
+        show();
+        return;
+    }
+    if (placement->minimized) {
+        showMinimized();
+    } else if (placement->maximized) {
+        showMaximized();
+    } else {
+        // The stored size is the outer rectangle; the frame adds its decoration.
+        const QSize decoration = frameGeometry().size() - size();
+        move(placement->x, placement->y);
+        resize(std::max(placement->width - decoration.width(), 1), std::max(placement->height - decoration.height(), 1));
+        showNormal();
+    }
+}
+
+void CMainFrame::writeLayout()
+{
+    WindowPlacement p;
+    const QRect outer = frameGeometry();
+    p.x = outer.x();
+    p.y = outer.y();
+    p.width = outer.width();
+    p.height = outer.height();
+    p.minimized = isMinimized();
+    p.maximized = isMaximized();
+    services_.settings.writeString(kLayoutSection, "WindowPos", p.format());
+    services_.settings.writeString(kLayoutSection, "TopLeftPaneH", std::to_string(axe_->upperHeight(kLeftColumn)));
+    services_.settings.writeString(kLayoutSection, "TopRightPaneH", std::to_string(axe_->upperHeight(kRightColumn)));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!session_->canClose()) {
+        event->ignore();
+        return;
+    }
+    writeLayout();
+    event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange) {
+        if (onSystemSettingsChanged)
+            onSystemSettingsChanged();
+        refreshAllViews();
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            activateWindow();
+            session_->openFile(fromQt(url.toLocalFile()));
+            return; // one document: the first file is opened
+        }
+    }
+}
+
+} // namespace tsl

@@ -1,0 +1,142 @@
+#pragma once
+// The single top-level window: the pane grid with the four views, the status
+// bar, the menus and keys, the commands the frame serves itself (files, Save
+// to BB1 File, the level password, help, zoom, overlay, layers), the window
+// layout kept in the settings, and dropped level files.
+#include "app/CommandRules.h"
+#include "app/DocumentSession.h"
+#include "views/qt/HoverTracker.h"
+#include "views/qt/ViewCommandSink.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace tsl {
+
+class CAnimTilesView;
+class CAxe;
+class CLayerView;
+class CParallaxView;
+class CTilesView;
+class Clock;
+class FrameStatusBar;
+class HelpLauncher;
+class MainMenus;
+class PasswordDialogs;
+class Prompter;
+class SettingsStore;
+
+// Starts another program without waiting: program, arguments, working folder.
+using ProgramStarter = std::function<void(const std::string&, const std::vector<std::string>&, const std::string&)>;
+
+struct FrameServices {
+    Prompter& prompter;
+    SettingsStore& settings;
+    HelpLauncher& help;
+    const Clock& clock;
+    std::string programFolder;
+    FileChooser* fileChooser = nullptr;        // default: the file dialogs
+    PasswordDialogs* passwordDialogs = nullptr; // default: the Qt dialogs 258 and 261
+    ProgramStarter startProgram;                // default: a detached process
+};
+
+class CMainFrame : public QMainWindow, public ViewCommandSink {
+    Q_OBJECT
+public:
+    static constexpr const char* kLayoutSection = "Layout";
+    static constexpr int kLeftColumn = 0;
+    static constexpr int kRightColumn = 1;
+
+    CMainFrame(FrameServices services, FrameDocument& document, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Runs a command as its menu item or key would.
+    void onCommand(int id);
+    // Commands served outside the frame (dialogs, the level document); until
+    // one is registered its menu item is disabled.
+    void setCommandHandler(int id, std::function<void()> handler);
+    void updateCommandStates();
+    CommandUpdate commandState(int id) const;
+
+    FrameStatusBar& status() { return *status_; }
+    void setStatus(const std::string& text);
+    void setCellText(int x, int y);
+    // Pane 1: the name of tile type `type`, or nothing outside 0..127.
+    void setTileTypeUnderPointer(int type);
+    // Pane 2: the description of the event word; all bits set for none.
+    void setEventUnderPointer(std::uint32_t word);
+    std::function<std::string(int)> tileTypeName;           // from the [Tiles] names
+    std::function<std::string(std::uint32_t)> describeEvent; // from the event definitions
+
+    int currentLayer() const { return currentLayer_; }
+    void setCurrentLayer(int index);
+    // The document was emptied or read: the current layer goes back to 4
+    // unless the level brought one, and every view refreshes.
+    void refreshAllViews();
+
+    DocumentSession& session() { return *session_; }
+    RecentFileList& recentFiles() { return *recent_; }
+    void updateTitle();
+
+    CAxe& axe() { return *axe_; }
+    CLayerView& layerView() { return *layerView_; }
+    CTilesView& tilesView() { return *tilesView_; }
+    CAnimTilesView& animTilesView() { return *animTilesView_; }
+    CParallaxView& parallaxView() { return *parallaxView_; }
+    HoverTracker& hoverTracker() { return hover_; }
+    MainMenus& menus() { return *menus_; }
+
+    // The idle step of the views that glide; true while one still moves.
+    bool runViewsAutoScroll();
+
+    // Reads "WindowPos" and shows the window as it was left; the framework's
+    // placement when nothing is stored.
+    void showWithStoredPlacement();
+    void writeLayout();
+
+    // ViewCommandSink
+    void viewCommand(int commandId) override { onCommand(commandId); }
+    void showHelp(const std::string& topic) override;
+    void popupMenu(ContextMenu menu, const QPoint& globalPos) override;
+
+    // Rebuilds what depends on the system colours (the tile cache).
+    std::function<void()> onSystemSettingsChanged;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    FrameCommandState commandStateSnapshot() const;
+    void saveToBb1();
+    void about();
+    void refreshLayerCaption();
+
+    FrameServices services_;
+    FrameDocument& document_;
+    std::unique_ptr<FileChooser> ownChooser_;
+    std::unique_ptr<PasswordDialogs> ownPasswordDialogs_;
+    std::unique_ptr<RecentFileList> recent_;
+    std::unique_ptr<DocumentSession> session_;
+    HoverTracker hover_;
+    FrameStatusBar* status_ = nullptr;
+    CAxe* axe_ = nullptr;
+    CTilesView* tilesView_ = nullptr;
+    CAnimTilesView* animTilesView_ = nullptr;
+    CLayerView* layerView_ = nullptr;
+    CParallaxView* parallaxView_ = nullptr;
+    MainMenus* menus_ = nullptr;
+    std::map<int, std::function<void()>> handlers_;
+    int currentLayer_ = 3;
+    std::uint32_t eventUnderPointer_ = 0xFFFFFFFFu;
+    int tileTypeUnderPointer_ = -1;
+    bool viewsCreated_ = false;
+};
+
+} // namespace tsl

@@ -1,0 +1,156 @@
+#include "app/DocumentSession.h"
+
+#include "platform/Files.h"
+#include "platform/Prompter.h"
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tsl {
+
+namespace {
+const char* const kRecentSection = "Recent File List";
+
+std::string recentKey(int index)
+{
+    return "File" + std::to_string(index + 1);
+}
+} // namespace
+
+RecentFileList::RecentFileList(SettingsStore& store) : store_(store) {}
+
+void RecentFileList::load()
+{
+    files_.clear();
+    for (int i = 0; i < kSize; ++i) {
+        const std::string path = store_.readString(kRecentSection, recentKey(i), "");
+        if (!path.empty() && std::find(files_.begin(), files_.end(), path) == files_.end())
+            files_.push_back(path);
+    }
+}
+
+void RecentFileList::save() const
+{
+    for (int i = 0; i < kSize; ++i)
+        store_.writeString(kRecentSection, recentKey(i), i < int(files_.size()) ? files_[i] : std::string());
+}
+
+void RecentFileList::add(const std::string& path)
+{
+    remove(path);
+    files_.insert(files_.begin(), path);
+    if (int(files_.size()) > kSize)
+        files_.resize(kSize);
+    save();
+}
+
+void RecentFileList::remove(const std::string& path)
+{
+    files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());
+    save();
+}
+
+DocumentSession::DocumentSession(FrameDocument& document, Prompter& prompter, FileChooser& chooser,
+                                 RecentFileList& recent)
+    : document_(document), prompter_(prompter), chooser_(chooser), recent_(recent)
+{
+}
+
+void DocumentSession::notify()
+{
+    if (changed)
+        changed();
+}
+
+bool DocumentSession::saveModified()
+{
+    if (!document_.isModified())
+        return true;
+    const std::string name = document_.pathName().empty() ? document_.title() : document_.pathName();
+    const PromptAnswer answer =
+        prompter_.ask("Save changes to " + name + "?\n", PromptButtons::YesNoCancel, PromptIcon::Warning);
+    if (answer == PromptAnswer::Cancel)
+        return false;
+    if (answer == PromptAnswer::No)
+        return true;
+    return fileSave();
+}
+
+bool DocumentSession::fileNew()
+{
+    if (!saveModified())
+        return false;
+    document_.newLevel();
+    notify();
+    return true;
+}
+
+bool DocumentSession::fileOpen()
+{
+    // Ask before choosing, so a cancelled question does not lead to a file dialog.
+    if (!saveModified())
+        return false;
+    const std::optional<std::string> path = chooser_.chooseLevelToOpen();
+    if (!path)
+        return false;
+    const bool read = document_.openLevel(*path);
+    if (read)
+        recent_.add(*path);
+    notify();
+    return read;
+}
+
+bool DocumentSession::openFile(const std::string& path)
+{
+    if (!saveModified())
+        return false;
+    const bool read = document_.openLevel(path);
+    if (read)
+        recent_.add(path);
+    else if (!fileExists(path))
+        recent_.remove(path); // a recent entry whose file has gone
+    notify();
+    return read;
+}
+
+bool DocumentSession::fileSave()
+{
+    if (document_.pathName().empty())
+        return fileSaveAs();
+    return saveAs(document_.pathName());
+}
+
+bool DocumentSession::fileSaveAs()
+{
+    std::string suggested = document_.pathName();
+    if (suggested.empty())
+        suggested = document_.title() + ".qmp";
+    const std::optional<std::string> path = chooser_.chooseLevelToSave(suggested);
+    if (!path)
+        return false;
+    std::string name = *path;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".qmp") != 0) {
+        std::string lower = name.size() >= 4 ? name.substr(name.size() - 4) : name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (lower != ".qmp")
+            name += ".qmp";
+    }
+    return saveAs(name);
+}
+
+bool DocumentSession::saveAs(const std::string& path)
+{
+    const bool saved = document_.saveLevel(path);
+    if (saved)
+        recent_.add(path);
+    notify();
+    return saved;
+}
+
+std::string DocumentSession::windowTitle() const
+{
+    return std::string(kFrameTitle) + " - " + document_.title() + "[*]";
+}
+
+} // namespace tsl

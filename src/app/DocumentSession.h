@@ -1,0 +1,79 @@
+#pragma once
+// The single-document behaviours around the one level: asking to save a
+// modified level before it is replaced or the program closes, Save asking for
+// a name when the level has none, Save As, the four most recently used files
+// and the window title with the modified mark.
+#include "app/FrameDocument.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tsl {
+
+class Prompter;
+class SettingsStore;
+
+// File names chosen by the user; nothing when cancelled.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    virtual std::optional<std::string> chooseLevelToOpen() = 0;
+    virtual std::optional<std::string> chooseLevelToSave(const std::string& suggestedName) = 0;
+};
+
+// The four most recently used level files, newest first, kept in the
+// settings store section "Recent File List" ("File1" .. "File4").
+class RecentFileList {
+public:
+    static constexpr int kSize = 4;
+    explicit RecentFileList(SettingsStore& store);
+    const std::vector<std::string>& files() const { return files_; }
+    void add(const std::string& path);
+    void remove(const std::string& path);
+    void load();
+    void save() const;
+
+private:
+    SettingsStore& store_;
+    std::vector<std::string> files_;
+};
+
+class DocumentSession {
+public:
+    static constexpr const char* kFrameTitle = "Fennick";
+    static constexpr const char* kFileFilter = "Bounder 2 Levels (*.qmp)";
+
+    DocumentSession(FrameDocument& document, Prompter& prompter, FileChooser& chooser, RecentFileList& recent);
+
+    // "Save changes to %1?" with Yes, No and Cancel when the level is modified.
+    // Returns false when the user cancelled (the caller then keeps everything),
+    // or when Yes led to a save that was cancelled or failed.
+    bool saveModified();
+
+    bool fileNew();
+    bool fileOpen();                          // asks for a file
+    bool openFile(const std::string& path);   // a dropped, recent or command-line file
+    bool fileSave();                          // asks for a name when the level has none
+    bool fileSaveAs();
+    // The user wants to close the program: true when it may close.
+    bool canClose() { return saveModified(); }
+
+    // "Fennick - <title>", with "[*]" where the modified mark goes.
+    std::string windowTitle() const;
+
+    // Called after anything that may have changed the title or the list.
+    std::function<void()> changed;
+
+private:
+    bool saveAs(const std::string& path);
+    void notify();
+
+    FrameDocument& document_;
+    Prompter& prompter_;
+    FileChooser& chooser_;
+    RecentFileList& recent_;
+};
+
+} // namespace tsl

@@ -1,0 +1,53 @@
+#include "app/PasswordCommand.h"
+
+#include "app/FrameDocument.h"
+#include "platform/Prompter.h"
+
+#include <zlib.h>
+
+namespace tsl {
+
+const char* const kPasswordNotConfirmed =
+    "The password you entered is not the same as your \"confirmed\" password.\n\nPlease make sure you typed "
+    "everything correctly and retry.";
+const char* const kPasswordNotOld =
+    "The password you entered is not the old password.\n\nPlease make sure you type your old password correctly.";
+
+std::uint32_t levelPasswordHash(const std::string& password)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(password.data()), uInt(password.size()));
+    return std::uint32_t(crc) & 0xFFFFFFu;
+}
+
+bool runPasswordCommand(FrameDocument& document, PasswordDialogs& dialogs, Prompter& prompter)
+{
+    if (document.passwordHash() == kNoPasswordHash) {
+        for (;;) {
+            const std::optional<NewPasswordEntry> entry = dialogs.askNewPassword();
+            if (!entry)
+                return false;
+            if (entry->password == entry->confirmation) {
+                document.setPasswordHash(levelPasswordHash(entry->password));
+                return true;
+            }
+            prompter.message(kPasswordNotConfirmed, PromptIcon::Warning);
+        }
+    }
+    for (;;) {
+        const std::optional<ChangePasswordEntry> entry = dialogs.askChangePassword();
+        if (!entry)
+            return false;
+        if (levelPasswordHash(entry->oldPassword) != document.passwordHash()) {
+            prompter.message(kPasswordNotOld, PromptIcon::Stop);
+            continue;
+        }
+        if (entry->newPassword != entry->confirmation) {
+            prompter.message(kPasswordNotConfirmed, PromptIcon::Warning);
+            continue;
+        }
+        document.setPasswordHash(levelPasswordHash(entry->newPassword));
+        return true;
+    }
+}
+
+} // namespace tsl

@@ -1,0 +1,29 @@
+#include "views/qt/CAnimTilesView.h"
+
+#include "views/qt/CaptionIcons.h"
+#include "views/qt/ViewCommandSink.h"
+
+#include <QPainter>
+
+namespace tsl {
+
+CAnimTilesView::CAnimTilesView(ViewCommandSink* sink, QWidget* parent)
+    : CTSLView(CaptionDrag::LeftColumn, parent), sink_(sink)
+{
+    addIconButton(IconDelete, "Delete selected frame or AnimTile");
+    addSeparator();
+    addIconButton(IconHelp, "Show help for the AnimTiles View");
+}
+
+void CAnimTilesView::DrawCaptionText(QPainter& painter, const QRect& rect)
+{
+    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Don't Look Here"));
+}
+
+void CAnimTilesView::OnCaptionCommand(int id)
+{
+    if (sink_ && id == IconHelp)
+        sink_->showHelp("View_AnimTiles");
+}
+
+} // namespace tsl

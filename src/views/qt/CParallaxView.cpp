@@ -1,0 +1,51 @@
+#include "views/qt/CParallaxView.h"
+
+#include "views/qt/CaptionIcons.h"
+#include "views/qt/ViewCommandSink.h"
+
+#include <QPainter>
+
+#include <cstdio>
+
+namespace tsl {
+
+namespace {
+constexpr int kViewportList = 1;
+}
+
+CParallaxView::CParallaxView(ViewCommandSink* sink, QWidget* parent)
+    : CTSLView(CaptionDrag::RightColumn, parent), sink_(sink)
+{
+    addDropDown(kViewportList, "Select viewport size", 64, &viewports_, &viewport_);
+    addSeparator();
+    addIconButton(IconHelp, "Show help for the Parallax View");
+}
+
+std::string CParallaxView::captionText() const
+{
+    static const char* const kModes[] = {"", "[Absolute Mouse Scrolling]", "[Relative Mouse Scrolling]"};
+    return std::string("w/ Background ") + kModes[mouseMode_];
+}
+
+void CParallaxView::DrawCaptionText(QPainter& painter, const QRect& rect)
+{
+    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
+}
+
+void CParallaxView::OnCaptionCommand(int id)
+{
+    if (id == kViewportList) {
+        unsigned w = 0, h = 0;
+        if (viewport_ > 0 && std::sscanf(viewports_[viewport_].c_str(), "%ux%u", &w, &h) == 2) {
+            viewportWidth_ = int(w);
+            viewportHeight_ = int(h);
+        } else {
+            viewportWidth_ = viewportHeight_ = -1;
+        }
+        update();
+    } else if (sink_ && id == IconHelp) {
+        sink_->showHelp("View_Parallax");
+    }
+}
+
+} // namespace tsl

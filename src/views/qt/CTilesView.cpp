@@ -1,0 +1,76 @@
+#include "views/qt/CTilesView.h"
+
+#include "app/CommandIds.h"
+#include "views/qt/CaptionIcons.h"
+#include "views/qt/ViewCommandSink.h"
+
+#include <QPainter>
+
+namespace tsl {
+
+namespace {
+enum DropDownId { TilesetList = 1, OverlayList = 2 };
+}
+
+CTilesView::CTilesView(ViewCommandSink* sink, QWidget* parent)
+    : CTSLView(CaptionDrag::None, parent), sink_(sink)
+{
+    setLineStep(32);
+    addDropDown(TilesetList, "Select tile set to use for current level", 130, &tilesets_, &tilesetIndex_);
+    addSeparator();
+    addIconButton(IconTilesetManager, "Bring up Tile Set Manager", true);
+    addSeparator();
+    addDropDown(OverlayList, "Select overlay data for tiles", 64, &overlays_, &overlay_);
+    addSeparator();
+    addIconButton(IconHelp, "Show help for the Tiles View");
+}
+
+void CTilesView::setOverlay(int mode)
+{
+    if (mode >= 0 && mode < int(overlays_.size())) {
+        overlay_ = mode;
+        update();
+    }
+}
+
+void CTilesView::setTilesets(std::vector<std::string> names, int selected)
+{
+    tilesets_ = std::move(names);
+    tilesetIndex_ = selected;
+    update();
+}
+
+void CTilesView::setTileCount(int count)
+{
+    tileCount_ = count;
+    refresh();
+}
+
+void CTilesView::DrawCaptionText(QPainter& painter, const QRect& rect)
+{
+    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Tileset "));
+}
+
+void CTilesView::OnCaptionCommand(int id)
+{
+    if (id == OverlayList)
+        update();
+    else if (sink_ && id == IconTilesetManager)
+        sink_->viewCommand(cmd::TilesetOrganizer);
+    else if (sink_ && id == IconHelp)
+        sink_->showHelp("View_Tiles");
+}
+
+void CTilesView::UpdateContentSize()
+{
+    const int rows = (tileCount_ + kColumns - 1) / kColumns;
+    setContentSize(kColumns * 32, rows * 32, true, false);
+}
+
+void CTilesView::OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers)
+{
+    if (sink_)
+        sink_->popupMenu(ViewCommandSink::ContextMenu::Tiles, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
+}
+
+} // namespace tsl

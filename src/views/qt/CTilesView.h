@@ -1,0 +1,38 @@
+#pragma once
+// The tile palette pane: the caption row (tileset list, tileset manager,
+// overlay list, help) and the overlay mode; the palette itself is drawn by
+// the tiles view's own work.
+#include "views/qt/CTSLView.h"
+
+namespace tsl {
+
+class ViewCommandSink;
+
+class CTilesView : public CTSLView {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 10;
+
+    explicit CTilesView(ViewCommandSink* sink, QWidget* parent = nullptr);
+
+    int overlay() const { return overlay_; }
+    void setOverlay(int mode); // 0 none, 1 event, 2 tile type, 3 masks
+    void setTilesets(std::vector<std::string> names, int selected);
+    void setTileCount(int count);
+
+protected:
+    void DrawCaptionText(QPainter& painter, const QRect& rect) override;
+    void OnCaptionCommand(int id) override;
+    void UpdateContentSize() override;
+    void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+
+private:
+    ViewCommandSink* sink_;
+    std::vector<std::string> tilesets_;
+    int tilesetIndex_ = 0;
+    std::vector<std::string> overlays_{"(none)", "Event", "Tile Type", "Masks"};
+    int overlay_ = 0;
+    int tileCount_ = 0;
+};
+
+} // namespace tsl
