@@ -259,6 +259,7 @@ void CMainFrame::setCurrentLayer(int index)
     if (index < 0 || index > 7)
         return;
     currentLayer_ = index;
+    document_.setCurrentLayer(index);
     refreshLayerCaption();
     updateCommandStates();
 }
@@ -271,10 +272,22 @@ void CMainFrame::refreshLayerCaption()
 
 void CMainFrame::refreshAllViews()
 {
+    currentLayer_ = document_.currentLayer();
     refreshLayerCaption();
     for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
         view->refresh();
     updateTitle();
+}
+
+void CMainFrame::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
+{
+    layerView_->scrollTo(x, y);
+}
+
+void CMainFrame::repaintLayerCells(int layer, const CellRect&)
+{
+    if (layer == currentLayer_)
+        layerView_->update();
 }
 
 bool CMainFrame::runViewsAutoScroll()

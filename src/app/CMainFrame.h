@@ -5,6 +5,7 @@
 // layout kept in the settings, and dropped level files.
 #include "app/CommandRules.h"
 #include "app/DocumentSession.h"
+#include "level/DocumentListener.h"
 #include "views/qt/HoverTracker.h"
 #include "views/qt/ViewCommandSink.h"
 
@@ -44,7 +45,7 @@ struct FrameServices {
     ProgramStarter startProgram;                // default: a detached process
 };
 
-class CMainFrame : public QMainWindow, public ViewCommandSink {
+class CMainFrame : public QMainWindow, public ViewCommandSink, public DocumentListener {
     Q_OBJECT
 public:
     static constexpr const char* kLayoutSection = "Layout";
@@ -74,9 +75,11 @@ public:
 
     int currentLayer() const { return currentLayer_; }
     void setCurrentLayer(int index);
-    // The document was emptied or read: the current layer goes back to 4
-    // unless the level brought one, and every view refreshes.
-    void refreshAllViews();
+    // DocumentListener: the document was emptied or read (the current layer
+    // comes from the document), cells changed, the level brought a position.
+    void refreshAllViews() override;
+    void scrollLayerViewTo(std::uint32_t x, std::uint32_t y) override;
+    void repaintLayerCells(int layer, const CellRect& cells) override;
 
     DocumentSession& session() { return *session_; }
     RecentFileList& recentFiles() { return *recent_; }

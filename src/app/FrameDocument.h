@@ -31,6 +31,11 @@ public:
     };
     virtual LayerInfo layerInfo(int index) const = 0;
     virtual bool canUndo() const = 0;
+
+    // The current layer travels with the level file although the frame owns
+    // it: the frame stores it here and takes it back after a read.
+    virtual int currentLayer() const = 0;
+    virtual void setCurrentLayer(int index) = 0;
 };
 
 } // namespace tsl

@@ -1,9 +1,8 @@
 #include "app/PasswordCommand.h"
 
 #include "app/FrameDocument.h"
+#include "level/PasswordHash.h"
 #include "platform/Prompter.h"
-
-#include <zlib.h>
 
 namespace tsl {
 
@@ -13,21 +12,15 @@ const char* const kPasswordNotConfirmed =
 const char* const kPasswordNotOld =
     "The password you entered is not the old password.\n\nPlease make sure you type your old password correctly.";
 
-std::uint32_t levelPasswordHash(const std::string& password)
-{
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(password.data()), uInt(password.size()));
-    return std::uint32_t(crc) & 0xFFFFFFu;
-}
-
 bool runPasswordCommand(FrameDocument& document, PasswordDialogs& dialogs, Prompter& prompter)
 {
-    if (document.passwordHash() == kNoPasswordHash) {
+    if (document.passwordHash() == NoPassword) {
         for (;;) {
             const std::optional<NewPasswordEntry> entry = dialogs.askNewPassword();
             if (!entry)
                 return false;
             if (entry->password == entry->confirmation) {
-                document.setPasswordHash(levelPasswordHash(entry->password));
+                document.setPasswordHash(passwordHashOf(entry->password));
                 return true;
             }
             prompter.message(kPasswordNotConfirmed, PromptIcon::Warning);
@@ -37,7 +30,7 @@ bool runPasswordCommand(FrameDocument& document, PasswordDialogs& dialogs, Promp
         const std::optional<ChangePasswordEntry> entry = dialogs.askChangePassword();
         if (!entry)
             return false;
-        if (levelPasswordHash(entry->oldPassword) != document.passwordHash()) {
+        if (passwordHashOf(entry->oldPassword) != document.passwordHash()) {
             prompter.message(kPasswordNotOld, PromptIcon::Stop);
             continue;
         }
@@ -45,7 +38,7 @@ bool runPasswordCommand(FrameDocument& document, PasswordDialogs& dialogs, Promp
             prompter.message(kPasswordNotConfirmed, PromptIcon::Warning);
             continue;
         }
-        document.setPasswordHash(levelPasswordHash(entry->newPassword));
+        document.setPasswordHash(passwordHashOf(entry->newPassword));
         return true;
     }
 }

@@ -35,10 +35,6 @@ public:
 extern const char* const kPasswordNotConfirmed;
 extern const char* const kPasswordNotOld;
 
-// The level's hash of a password: the low 24 bits of zlib's CRC-32.
-std::uint32_t levelPasswordHash(const std::string& password);
-constexpr std::uint32_t kNoPasswordHash = 0xBABE;
-
 // Runs the command on the document; returns true when the hash was set.
 bool runPasswordCommand(FrameDocument& document, PasswordDialogs& dialogs, Prompter& prompter);
 

@@ -31,16 +31,12 @@ std::string displayColoursText(const ScreenInfo& screen)
     return std::to_string(1u << screen.bitsPerPixel);
 }
 
-ConfigState checkConfigFile(const std::string& path)
+ConfigState configFileState(const std::string& path)
 {
     if (!fileExists(path))
         return ConfigState::Missing;
     return isReadOnly(path) ? ConfigState::ReadOnly : ConfigState::Present;
 }
-
-const char* const kConfigMissingMessage =
-    "Tessellate was not able to find the \"QMP.ini\" file that is\nrequired for Tessellate to run properly. "
-    "It is not possible to\ncontinue without this file. Please reinstall Bounder 2.\n\nTessellate will now exit.";
 
 const char* const kConfigReadOnlyText =
     "The \"QMP.ini\" file that is used to store FNICK's configuration data is currently read-only. FNICK must "

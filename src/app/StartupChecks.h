@@ -21,9 +21,8 @@ std::string displayResolutionText(const ScreenInfo& screen); // "%u by %u"
 std::string displayColoursText(const ScreenInfo& screen);    // "%u bit", or the colour count up to 8 bits
 
 enum class ConfigState { Present, Missing, ReadOnly };
-ConfigState checkConfigFile(const std::string& path);
+ConfigState configFileState(const std::string& path);
 
-extern const char* const kConfigMissingMessage;
 extern const char* const kConfigReadOnlyText;
 // "Could not remove the read-only flag from \"%s\"\nError: %s"
 std::string readOnlyFlagFailure(const std::string& path, const std::string& error);
@@ -31,7 +30,6 @@ std::string readOnlyFlagFailure(const std::string& path, const std::string& erro
 // The exit codes of start-up.
 constexpr int kExitDisplay = 0;
 constexpr int kExitConverted = 0;
-constexpr int kExitConfigMissing = 1;
 constexpr int kExitQuitNow = 2;
 
 } // namespace tsl
