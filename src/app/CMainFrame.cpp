@@ -100,7 +100,6 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget*
     setAcceptDrops(true);
     resize(1024, 768);
     refreshAllViews();
-    updateTitle();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -277,6 +276,7 @@ void CMainFrame::refreshAllViews()
     for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
         view->refresh();
     updateTitle();
+    updateCommandStates();
 }
 
 void CMainFrame::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
@@ -320,11 +320,15 @@ void CMainFrame::showWithStoredPlacement()
     } else if (placement->maximized) {
         showMaximized();
     } else {
-        // The stored size is the outer rectangle; the frame adds its decoration.
-        const QSize decoration = frameGeometry().size() - size();
+        // The stored size is the outer rectangle; the decoration is known
+        // only once the window is shown.
         move(placement->x, placement->y);
-        resize(std::max(placement->width - decoration.width(), 1), std::max(placement->height - decoration.height(), 1));
+        resize(std::max(placement->width, 1), std::max(placement->height, 1));
         showNormal();
+        const QSize decoration = frameGeometry().size() - size();
+        if (!decoration.isNull())
+            resize(std::max(placement->width - decoration.width(), 1),
+                   std::max(placement->height - decoration.height(), 1));
     }
 }
 

@@ -6,7 +6,7 @@ namespace tsl {
 
 void PaneGrid::setStoredUpperHeights(std::optional<int> left, std::optional<int> right)
 {
-    stored_ = {left, right};
+    upper_ = {left, right};
 }
 
 int PaneGrid::columnHeight() const
@@ -18,12 +18,14 @@ void PaneGrid::setSize(int width, int height)
 {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    if (!sized_ && width_ > 0 && height_ > 0) {
-        // The defaults count from the whole client height, as the layout keys do.
-        upper_[0] = stored_[0].value_or(height_ * 5 / 8);
-        upper_[1] = stored_[1].value_or(height_ - 280);
-        sized_ = true;
-    }
+}
+
+int PaneGrid::wantedUpper(int column) const
+{
+    // The defaults count from the whole client height.
+    if (upper_[column])
+        return *upper_[column];
+    return column == 0 ? height_ * 5 / 8 : height_ - 280;
 }
 
 int PaneGrid::upperHeight(int column) const
@@ -31,7 +33,7 @@ int PaneGrid::upperHeight(int column) const
     // The stored split stays as the user left it; a window too low for it
     // shows the upper pane smaller, leaving the lower one its minimum.
     const int room = columnHeight() - kGap - kMinPaneHeight;
-    return std::max(std::min(upper_[column], room), kMinPaneHeight);
+    return std::max(std::min(wantedUpper(column), room), kMinPaneHeight);
 }
 
 int PaneGrid::lowerHeight(int column) const

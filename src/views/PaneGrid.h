@@ -21,9 +21,9 @@ public:
 
     static int paneId(int row, int column) { return kFirstPaneId + 16 * row + column; }
 
-    // Heights of the upper panes from the settings store, used the first time
-    // the grid gets a size; missing values take the defaults (5/8 of the
-    // height on the left, the height less 280 on the right).
+    // Heights of the upper panes from the settings store. A column without a
+    // stored height follows the defaults (5/8 of the height on the left, the
+    // height less 280 on the right) until its split is dragged.
     void setStoredUpperHeights(std::optional<int> left, std::optional<int> right);
 
     void setSize(int width, int height);
@@ -40,10 +40,9 @@ public:
 
 private:
     int columnHeight() const; // both panes of a column with the gap between
+    int wantedUpper(int column) const;
     int width_ = 0, height_ = 0;
-    bool sized_ = false;
-    std::array<std::optional<int>, kColumns> stored_{};
-    std::array<int, kColumns> upper_{0, 0};
+    std::array<std::optional<int>, kColumns> upper_{};
 };
 
 } // namespace tsl

@@ -17,7 +17,20 @@ TEST(PaneGrid, FirstStartWithoutStoredLayout)
     EXPECT_EQ(grid.paneRect(1, 1).bottom, 699);
 }
 
-TEST(PaneGrid, StoredHeightsAreUsedOnceAndResizeKeepsTheSplit)
+TEST(PaneGrid, DefaultsFollowTheHeightUntilDragged)
+{
+    PaneGrid grid;
+    grid.setSize(1000, 800);
+    EXPECT_EQ(grid.upperHeight(0), 500);
+    grid.setSize(1000, 640);
+    EXPECT_EQ(grid.upperHeight(0), 400);
+    EXPECT_EQ(grid.upperHeight(1), 360);
+    grid.setLowerHeight(1, 100);
+    grid.setSize(1000, 800);
+    EXPECT_EQ(grid.upperHeight(1), 640 - 4 - 100); // the split keeps its place
+}
+
+TEST(PaneGrid, StoredHeightsAreUsedAndResizeKeepsTheSplit)
 {
     PaneGrid grid;
     grid.setStoredUpperHeights(300, 200);

@@ -1,0 +1,142 @@
+#include "FakeFrameDocument.h"
+#include "app/DocumentSession.h"
+#include "platform/SettingsStore.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tsl {
+namespace {
+
+using test::FakeFileChooser;
+using test::FakeFrameDocument;
+using test::ScriptedPrompter;
+
+struct Session {
+    FakeFrameDocument document;
+    ScriptedPrompter prompter;
+    FakeFileChooser chooser;
+    MemorySettingsStore settings;
+    RecentFileList recent{settings};
+    DocumentSession session{document, prompter, chooser, recent};
+    int changes = 0;
+    Session() { session.changed = [this] { ++changes; }; }
+};
+
+TEST(DocumentSession, ModifiedLevelAsksBeforeItIsReplaced)
+{
+    // Each way a level is replaced or closed asks the same question.
+    struct Action { const char* name; std::function<bool(Session&)> run; };
+    const Action actions[] = {
+        {"New", [](Session& s) { return s.session.fileNew(); }},
+        {"Open", [](Session& s) { s.chooser.toOpen.push_back("/levels/b.qmp"); return s.session.fileOpen(); }},
+        {"dropped or recent file", [](Session& s) { return s.session.openFile("/levels/b.qmp"); }},
+        {"close", [](Session& s) { return s.session.canClose(); }},
+    };
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        {   // Cancel keeps everything as it was.
+            Session s;
+            s.document.path = "/levels/a.qmp";
+            s.document.modified = true;
+            s.prompter.answers = {PromptAnswer::Cancel};
+            EXPECT_FALSE(action.run(s));
+            ASSERT_EQ(s.prompter.shown.size(), 1u);
+            EXPECT_EQ(s.prompter.shown[0].text, "Save changes to /levels/a.qmp?\n");
+            EXPECT_EQ(s.prompter.shown[0].buttons, PromptButtons::YesNoCancel);
+            EXPECT_TRUE(s.document.calls.empty());
+            EXPECT_TRUE(s.document.modified);
+            EXPECT_EQ(s.chooser.openRequests, 0);
+        }
+        {   // No goes on without saving.
+            Session s;
+            s.document.path = "/levels/a.qmp";
+            s.document.modified = true;
+            s.prompter.answers = {PromptAnswer::No};
+            EXPECT_TRUE(action.run(s));
+            for (const std::string& call : s.document.calls)
+                EXPECT_NE(call.rfind("save", 0), 0u) << call;
+        }
+        {   // Yes saves first; a save that is cancelled keeps the level open.
+            Session s;
+            s.document.path = "/levels/a.qmp";
+            s.document.modified = true;
+            s.document.saveResult = false;
+            s.prompter.answers = {PromptAnswer::Yes};
+            EXPECT_FALSE(action.run(s));
+            EXPECT_EQ(s.document.calls, std::vector<std::string>{"save /levels/a.qmp"});
+            EXPECT_EQ(s.document.path, "/levels/a.qmp");
+        }
+        {   // An unmodified level is replaced without a question.
+            Session s;
+            s.chooser.toOpen.push_back("/levels/b.qmp");
+            EXPECT_TRUE(action.run(s));
+            EXPECT_TRUE(s.prompter.shown.empty());
+        }
+    }
+}
+
+TEST(DocumentSession, YesOnAnUntitledLevelAsksForANameAndThenGoesOn)
+{
+    Session s;
+    s.document.modified = true;
+    s.prompter.answers = {PromptAnswer::Yes};
+    s.chooser.toSave.push_back("/levels/new level");
+    EXPECT_TRUE(s.session.fileNew());
+    EXPECT_EQ(s.prompter.shown[0].text, "Save changes to Untitled?\n");
+    EXPECT_EQ(s.chooser.suggested, std::vector<std::string>{"Untitled.qmp"});
+    EXPECT_EQ(s.document.calls, (std::vector<std::string>{"save /levels/new level.qmp", "new"}));
+}
+
+TEST(DocumentSession, SaveWithoutAPathAsksAndCancelWritesNothing)
+{
+    Session s;
+    s.document.modified = true;
+    EXPECT_FALSE(s.session.fileSave());
+    EXPECT_EQ(s.chooser.suggested.size(), 1u);
+    EXPECT_TRUE(s.document.calls.empty());
+    EXPECT_TRUE(s.document.modified);
+
+    s.chooser.toSave.push_back("/levels/x.QMP"); // the extension test ignores case
+    EXPECT_TRUE(s.session.fileSave());
+    EXPECT_EQ(s.document.calls.back(), "save /levels/x.QMP");
+    // With a path, Save writes there without asking; Save As always asks.
+    EXPECT_TRUE(s.session.fileSave());
+    EXPECT_EQ(s.chooser.suggested.size(), 2u);
+    s.chooser.toSave.push_back("/levels/y.qmp");
+    EXPECT_TRUE(s.session.fileSaveAs());
+    EXPECT_EQ(s.chooser.suggested.back(), "/levels/x.QMP");
+    EXPECT_EQ(s.document.path, "/levels/y.qmp");
+}
+
+TEST(DocumentSession, RecentFilesKeepFourNewestFirstAndSurviveARestart)
+{
+    Session s;
+    for (const char* p : {"/a.qmp", "/b.qmp", "/c.qmp", "/d.qmp", "/e.qmp", "/c.qmp"})
+        s.session.openFile(p);
+    EXPECT_EQ(s.recent.files(), (std::vector<std::string>{"/c.qmp", "/e.qmp", "/d.qmp", "/b.qmp"}));
+    RecentFileList again(s.settings);
+    again.load();
+    EXPECT_EQ(again.files(), s.recent.files());
+    EXPECT_EQ(s.settings.readString("Recent File List", "File1", ""), "/c.qmp");
+
+    // A recent file that has gone is dropped from the list when it fails to open.
+    s.document.openResult = false;
+    s.session.openFile("/d.qmp");
+    EXPECT_EQ(s.recent.files(), (std::vector<std::string>{"/c.qmp", "/e.qmp", "/b.qmp"}));
+}
+
+TEST(DocumentSession, TitleCarriesTheModifiedMark)
+{
+    Session s;
+    EXPECT_EQ(s.session.windowTitle(), "Fennick - Untitled[*]");
+    s.session.openFile("/levels/castle.qmp");
+    EXPECT_EQ(s.session.windowTitle(), "Fennick - castle.qmp[*]");
+    EXPECT_GT(s.changes, 0);
+}
+
+} // namespace
+} // namespace tsl
