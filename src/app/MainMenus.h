@@ -36,7 +36,7 @@ public:
     // The recent files, "&1 name" .. "&4 name"; empty entries are hidden.
     void setRecentFiles(const std::vector<std::string>& paths);
 
-signals:
+Q_SIGNALS:
     void aboutToShowMenu();
 
 private:

@@ -38,6 +38,10 @@ ConfigState configFileState(const std::string& path)
     return isReadOnly(path) ? ConfigState::ReadOnly : ConfigState::Present;
 }
 
+const char* const kConfigMissingText =
+    "Tessellate was not able to find the \"QMP.ini\" file that is\nrequired for Tessellate to run properly. "
+    "It is not possible to\ncontinue without this file. Please reinstall Bounder 2.\n\nTessellate will now exit.";
+
 const char* const kConfigReadOnlyText =
     "The \"QMP.ini\" file that is used to store FNICK's configuration data is currently read-only. FNICK must "
     "have read/write access to this file in order to save its settings.\n\nFNICK cannot continue if this file "

@@ -23,6 +23,7 @@ std::string displayColoursText(const ScreenInfo& screen);    // "%u bit", or the
 enum class ConfigState { Present, Missing, ReadOnly };
 ConfigState configFileState(const std::string& path);
 
+extern const char* const kConfigMissingText;
 extern const char* const kConfigReadOnlyText;
 // "Could not remove the read-only flag from \"%s\"\nError: %s"
 std::string readOnlyFlagFailure(const std::string& path, const std::string& error);
@@ -30,6 +31,7 @@ std::string readOnlyFlagFailure(const std::string& path, const std::string& erro
 // The exit codes of start-up.
 constexpr int kExitDisplay = 0;
 constexpr int kExitConverted = 0;
+constexpr int kExitConfigMissing = 1;
 constexpr int kExitQuitNow = 2;
 
 } // namespace tsl

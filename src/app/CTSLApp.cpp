@@ -1,0 +1,203 @@
+#include "app/CTSLApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/DocumentAdapter.h"
+#include "app/FrameStatusBar.h"
+#include "app/HelpLauncher.h"
+#include "app/QtPrompter.h"
+#include "app/QtSettingsStore.h"
+#include "app/QtText.h"
+#include "app/StartupDialogs.h"
+#include "level/CTSLDoc.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Prompter.h"
+#include "views/qt/ViewResources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QSettings>
+#include <QThread>
+
+#include <algorithm>
+
+namespace tsl {
+
+namespace {
+
+constexpr int kMaxSearchReplaceProfiles = 64;
+
+// The machine-wide settings, read only: a missing key or value counts as empty.
+std::string readMachineHtmlHelp()
+{
+    const QSettings machine(QSettings::SystemScope, QStringLiteral("Kestrelworks"), QStringLiteral("Tessellate"));
+    const QVariant value = machine.value(QStringLiteral("1.00/HTMLHelp"));
+    return value.typeId() == QMetaType::QString ? fromQt(value.toString()) : std::string();
+}
+
+} // namespace
+
+CTSLApp::CTSLApp(AppEnvironment environment) : env_(std::move(environment))
+{
+    idleTimer_.setInterval(kIdleIntervalMs);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { OnIdle(idleCount_++); });
+}
+
+CTSLApp::~CTSLApp()
+{
+    idleTimer_.stop();
+    if (document_)
+        document_->setListener(nullptr);
+}
+
+ScreenInfo CTSLApp::currentScreen() const
+{
+    if (env_.screen)
+        return *env_.screen;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QSize size = screen->size();
+    return {unsigned(size.width()), unsigned(size.height()), unsigned(screen->depth())};
+}
+
+std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& levelPath)
+{
+    // 1. The per-user settings (the recent-file list is read by the frame).
+    if (!env_.settings) {
+        ownSettings_ = std::make_unique<QtSettingsStore>();
+        env_.settings = ownSettings_.get();
+    }
+    if (!env_.prompter) {
+        ownPrompter_ = std::make_unique<QtPrompter>();
+        env_.prompter = ownPrompter_.get();
+    }
+    if (!env_.clock) {
+        ownClock_ = std::make_unique<SystemClock>();
+        env_.clock = ownClock_.get();
+    }
+    programFolder_ = env_.programFolder.empty() ? programFolder() : env_.programFolder;
+    configPath_ = programFolder_ + "QMP.ini";
+
+    // 4. Display check.
+    const ScreenInfo screen = currentScreen();
+    if (!displayIsSufficient(screen)) {
+        if (env_.displayDialog) {
+            env_.displayDialog(screen);
+        } else {
+            DisplayDialog dialog(screen);
+            dialog.exec();
+        }
+        return kExitDisplay;
+    }
+
+    // 5. Configuration check.
+    switch (configFileState(configPath_)) {
+    case ConfigState::Missing:
+        env_.prompter->message(kConfigMissingText, PromptIcon::Stop);
+        return kExitConfigMissing;
+    case ConfigState::ReadOnly: {
+        bool writable = false;
+        if (env_.readOnlyDialog) {
+            writable = env_.readOnlyDialog(configPath_);
+        } else {
+            ReadOnlyDialog dialog(configPath_, *env_.prompter);
+            writable = dialog.exec() == QDialog::Accepted;
+        }
+        if (!writable)
+            return kExitQuitNow;
+        break;
+    }
+    case ConfigState::Present:
+        break;
+    }
+
+    // 6. Folders.
+    tilesFolder_ = programFolder_ + "Tiles/";
+    QDir::setCurrent(toQt(programFolder_));
+
+    // 7. Help mechanism.
+    htmlHelp_ = env_.machineHtmlHelp.value_or(readMachineHtmlHelp()) == "Yes";
+    help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter);
+
+    // 8. The search-and-replace profile count (the profiles themselves are
+    // read by the search-and-replace table).
+    profileCount_ = std::clamp(readPrivateProfileInt(configPath_, "srEvents", "Amount", 0), 0,
+                               kMaxSearchReplaceProfiles);
+
+    // 9. Fonts.
+    (void)ViewResources::get();
+
+    // 10. The document, the frame and its views.
+    document_ = std::make_unique<CTSLDoc>(*env_.prompter, status_);
+    adapter_ = std::make_unique<DocumentAdapter>(*document_);
+    FrameServices services{*env_.prompter, *env_.settings, *help_, *env_.clock, programFolder_};
+    frame_ = std::make_unique<CMainFrame>(services, *adapter_);
+    status_.target = &frame_->status();
+    document_->setListener(frame_.get());
+    if (auto* qtPrompter = dynamic_cast<QtPrompter*>(env_.prompter))
+        qtPrompter->setParent(frame_.get());
+
+    // 11. The command line.
+    if (levelPath)
+        openCommandLineLevel(*levelPath);
+
+    // 12, 13. Placement, drops (the frame accepts them), show.
+    if (env_.showWindow) {
+        frame_->showWithStoredPlacement();
+        frame_->repaint();
+    }
+    if (env_.startIdleTimer)
+        idleTimer_.start();
+    return std::nullopt;
+}
+
+void CTSLApp::openCommandLineLevel(const std::string& path)
+{
+    if (fileExists(path)) {
+        frame_->session().openFile(path);
+        return;
+    }
+    env_.prompter->message("Could not find level file '" + path + "'.\nCreating new level.", PromptIcon::None);
+}
+
+bool CTSLApp::OnIdle(int count)
+{
+    if (!frame_)
+        return false;
+    const bool foreground = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    lastDecision_ = idleRules_.decide(frame_->isMinimized(), foreground);
+    switch (lastDecision_) {
+    case IdleRules::Decision::Stop:
+        return false;
+    case IdleRules::Decision::SleepAndSkip:
+        QThread::msleep(IdleRules::kBackgroundSleepMs);
+        return true;
+    case IdleRules::Decision::Work:
+        break;
+    }
+    frame_->runViewsAutoScroll();
+    if (count < 1 && count != -100)
+        return true;
+    return true;
+}
+
+void CTSLApp::ExitInstance()
+{
+    idleTimer_.stop();
+    // The profile count and the tileset list are written by their owners once
+    // those tables are part of the editor; writing a count here without the
+    // profiles would lose the user's profiles.
+    if (ownSettings_)
+        ownSettings_->sync();
+}
+
+void CTSLApp::Help(const std::string& topic)
+{
+    if (help_)
+        help_->help(topic);
+}
+
+} // namespace tsl

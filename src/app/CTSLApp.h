@@ -1,0 +1,113 @@
+#pragma once
+// The application object: start-up in its fixed order (display and
+// configuration checks, folders, settings, the document, the frame and its
+// views, the level named on the command line, the window placement), idle
+// processing on a 16 ms timer, help, and the settings written at exit.
+#include "app/IdleRules.h"
+#include "app/StartupChecks.h"
+#include "platform/StatusSink.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tsl {
+
+class CMainFrame;
+class CTSLDoc;
+class Clock;
+class DocumentAdapter;
+class HelpLauncher;
+class Prompter;
+class QtPrompter;
+class QtSettingsStore;
+class SettingsStore;
+
+// What start-up takes from its surroundings; tests replace any of it.
+struct AppEnvironment {
+    std::string programFolder;                  // with a trailing '/'; default: the executable's folder
+    std::optional<ScreenInfo> screen;           // default: the primary screen
+    Prompter* prompter = nullptr;               // default: message boxes
+    SettingsStore* settings = nullptr;          // default: the user's QSettings
+    std::optional<std::string> machineHtmlHelp; // default: the machine-wide "HTMLHelp" value
+    const Clock* clock = nullptr;               // default: the system tick count
+    // The display dialog (235); default: shown modally.
+    std::function<void(const ScreenInfo&)> displayDialog;
+    // The read-only dialog (227): true when the file was made writable,
+    // false for "Quit Now"; default: shown modally.
+    std::function<bool(const std::string& configPath)> readOnlyDialog;
+    bool showWindow = true;                     // tests may keep it hidden
+    bool startIdleTimer = true;
+};
+
+class CTSLApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kIdleIntervalMs = 16;
+
+    explicit CTSLApp(AppEnvironment environment = {});
+    ~CTSLApp() override;
+
+    // Runs start-up. Returns an exit code when the process is to end now,
+    // nothing when the editor is up and the event loop should run.
+    std::optional<int> InitInstance(const std::optional<std::string>& levelPath);
+    // One idle call; returns whether more idle calls are wanted.
+    bool OnIdle(int count);
+    // Writes the settings kept by the application.
+    void ExitInstance();
+    void Help(const std::string& topic);
+
+    const std::string& ConfigPath() const { return configPath_; }
+    const std::string& programFolder() const { return programFolder_; }
+    const std::string& tilesFolder() const { return tilesFolder_; }
+    bool htmlHelp() const { return htmlHelp_; }
+    int searchReplaceProfileCount() const { return profileCount_; }
+
+    CMainFrame* frame() const { return frame_.get(); }
+    CTSLDoc* document() const { return document_.get(); }
+
+    // Finds the last idle decision, for tests.
+    IdleRules::Decision lastIdleDecision() const { return lastDecision_; }
+
+private:
+    ScreenInfo currentScreen() const;
+    void openCommandLineLevel(const std::string& path);
+
+    // The document is made before the frame; its progress texts reach the
+    // status bar once the frame exists.
+    class ForwardingStatus : public StatusSink {
+    public:
+        void setStatus(const std::string& text) override
+        {
+            if (target)
+                target->setStatus(text);
+        }
+        StatusSink* target = nullptr;
+    };
+
+    AppEnvironment env_;
+    std::unique_ptr<QtPrompter> ownPrompter_;
+    std::unique_ptr<QtSettingsStore> ownSettings_;
+    std::unique_ptr<Clock> ownClock_;
+    std::unique_ptr<HelpLauncher> help_;
+    ForwardingStatus status_;
+    std::unique_ptr<CTSLDoc> document_;
+    std::unique_ptr<DocumentAdapter> adapter_;
+    std::unique_ptr<CMainFrame> frame_;
+    QTimer idleTimer_;
+    int idleCount_ = 0;
+    IdleRules idleRules_;
+    IdleRules::Decision lastDecision_ = IdleRules::Decision::Work;
+
+    std::string configPath_;
+    std::string programFolder_;
+    std::string tilesFolder_;
+    bool htmlHelp_ = false;
+    int profileCount_ = 0;
+};
+
+} // namespace tsl

@@ -1,0 +1,181 @@
+#include "app/CMainFrame.h"
+#include "app/CTSLApp.h"
+#include "app/FrameStatusBar.h"
+#include "app/StartupDialogs.h"
+#include "level/CTSLDoc.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include "views/qt/CLayerView.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace tsl {
+namespace {
+
+struct AppFixture {
+    test::TempDir folder;
+    test::ScriptedPrompter prompter;
+    MemorySettingsStore settings;
+    ManualClock clock;
+    std::vector<ScreenInfo> displayDialogs;
+    std::vector<std::string> readOnlyDialogs;
+    bool makeWritable = false;
+
+    AppFixture() { writeConfig("[srEvents]\nAmount=0\n"); }
+    void writeConfig(const std::string& text) { std::ofstream(folder.file("QMP.ini")) << text; }
+
+    AppEnvironment environment(ScreenInfo screen = {1280, 1024, 24})
+    {
+        AppEnvironment env;
+        env.programFolder = folder.path();
+        env.screen = screen;
+        env.prompter = &prompter;
+        env.settings = &settings;
+        env.machineHtmlHelp = "";
+        env.clock = &clock;
+        env.displayDialog = [this](const ScreenInfo& s) { displayDialogs.push_back(s); };
+        env.readOnlyDialog = [this](const std::string& path) {
+            readOnlyDialogs.push_back(path);
+            return makeWritable;
+        };
+        env.showWindow = false;
+        env.startIdleTimer = false;
+        return env;
+    }
+};
+
+TEST(CTSLApp, StartUpExitCodes)
+{
+    {   // A screen of 1024 x 768 at 8 bits shows the display dialog and ends with 0.
+        AppFixture f;
+        CTSLApp app(f.environment({1024, 768, 8}));
+        EXPECT_EQ(app.InitInstance(std::nullopt), 0);
+        ASSERT_EQ(f.displayDialogs.size(), 1u);
+        EXPECT_EQ(f.displayDialogs[0].bitsPerPixel, 8u);
+        EXPECT_EQ(app.frame(), nullptr);
+    }
+    {   // Too small a screen, even at 32 bits.
+        AppFixture f;
+        CTSLApp app(f.environment({640, 480, 32}));
+        EXPECT_EQ(app.InitInstance(std::nullopt), 0);
+    }
+    {   // Missing configuration: the message with a stop icon, exit 1.
+        AppFixture f;
+        std::remove(f.folder.file("QMP.ini").c_str());
+        CTSLApp app(f.environment());
+        EXPECT_EQ(app.InitInstance(std::nullopt), 1);
+        ASSERT_EQ(f.prompter.shown.size(), 1u);
+        EXPECT_EQ(f.prompter.shown[0].text,
+                  "Tessellate was not able to find the \"QMP.ini\" file that is\nrequired for Tessellate to run "
+                  "properly. It is not possible to\ncontinue without this file. Please reinstall Bounder 2.\n\n"
+                  "Tessellate will now exit.");
+        EXPECT_EQ(f.prompter.shown[0].icon, PromptIcon::Stop);
+    }
+    {   // Read-only configuration and "Quit Now": exit 2.
+        AppFixture f;
+        ::chmod(f.folder.file("QMP.ini").c_str(), 0444);
+        CTSLApp app(f.environment());
+        EXPECT_EQ(app.InitInstance(std::nullopt), 2);
+        EXPECT_EQ(f.readOnlyDialogs, std::vector<std::string>{f.folder.file("QMP.ini")});
+    }
+    {   // Read-only and made writable: start-up goes on.
+        AppFixture f;
+        ::chmod(f.folder.file("QMP.ini").c_str(), 0444);
+        f.makeWritable = true;
+        CTSLApp app(f.environment());
+        EXPECT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+        EXPECT_NE(app.frame(), nullptr);
+    }
+}
+
+TEST(CTSLApp, MakeWritableClearsTheFlagOrSaysWhy)
+{
+    test::TempDir folder;
+    test::ScriptedPrompter prompter;
+    const std::string path = folder.file("QMP.ini");
+    std::ofstream(path) << "x";
+    ::chmod(path.c_str(), 0444);
+    EXPECT_TRUE(makeConfigWritable(path, prompter));
+    EXPECT_EQ(configFileState(path), ConfigState::Present);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    const std::string gone = folder.file("gone/QMP.ini");
+    EXPECT_FALSE(makeConfigWritable(gone, prompter));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Could not remove the read-only flag from \"" + gone +
+                                          "\"\nError: No such file or directory");
+}
+
+TEST(CTSLApp, FoldersSettingsAndProfileCount)
+{
+    AppFixture f;
+    f.writeConfig("[srEvents]\nAmount=200\n");
+    AppEnvironment env = f.environment();
+    env.machineHtmlHelp = "Yes";
+    CTSLApp app(env);
+    ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+    EXPECT_EQ(app.ConfigPath(), f.folder.file("QMP.ini"));
+    EXPECT_EQ(app.tilesFolder(), f.folder.path() + "Tiles/");
+    EXPECT_TRUE(app.htmlHelp());
+    EXPECT_EQ(app.searchReplaceProfileCount(), 64); // the size of the profile table
+    EXPECT_EQ(app.frame()->windowTitle().toStdString(), "Fennick - Untitled[*]");
+    EXPECT_EQ(app.frame()->status().paneText(0), "Ready");
+}
+
+TEST(CTSLApp, CommandLineLevelIsOpenedOrANewOneStarted)
+{
+    AppFixture f;
+    {
+        CTSLApp app(f.environment());
+        ASSERT_EQ(app.InitInstance(f.folder.file("absent.qmp")), std::nullopt);
+        ASSERT_EQ(f.prompter.shown.size(), 1u);
+        EXPECT_EQ(f.prompter.shown[0].text,
+                  "Could not find level file '" + f.folder.file("absent.qmp") + "'.\nCreating new level.");
+        EXPECT_EQ(app.document()->pathName(), "");
+    }
+    // A level written by the document opens from the command line.
+    const std::string level = f.folder.file("castle.qmp");
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        CTSLDoc doc(quiet, status);
+        doc.newLevel();
+        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+    }
+    f.prompter.shown.clear();
+    CTSLApp app(f.environment());
+    ASSERT_EQ(app.InitInstance(level), std::nullopt);
+    EXPECT_EQ(app.document()->pathName(), level);
+    EXPECT_NE(app.frame()->windowTitle().toStdString().find("castle.qmp"), std::string::npos);
+    EXPECT_EQ(app.frame()->recentFiles().files().front(), level);
+}
+
+TEST(CTSLApp, IdleProcessingAdvancesTheGlide)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    CTSLApp app(env);
+    ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+    CMainFrame& frame = *app.frame();
+    frame.resize(1024, 768);
+    QApplication::setActiveWindow(&frame);
+    QApplication::processEvents();
+    CLayerView& layer = frame.layerView();
+    layer.scrollBy(0, 320);
+    f.clock.advance(400);
+    // In the foreground every idle call works; in the background only every 64th.
+    for (int i = 0; i < 64 && layer.scroll().position().y == 0; ++i)
+        app.OnIdle(i + 1);
+    EXPECT_EQ(layer.scroll().position().y, 320);
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace tsl
