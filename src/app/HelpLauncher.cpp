@@ -1,44 +1,52 @@
 #include "app/HelpLauncher.h"
 
-#include "app/QtText.h"
 #include "platform/Prompter.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 namespace tsl {
 
-const char* const kHelpTopics[12] = {
-    "Index", "LayerProperties", "LevelProperties", "atProperties", "srEvents", "SetEvent",
-    "tsProperties", "tsOrganizer", "View_Layer", "View_Tiles", "View_AnimTiles", "View_Parallax",
-};
-
-namespace {
 bool openWithDesktop(const std::string& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
+    // Paths are the file system's bytes; decodeName keeps every one of them.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
 }
-} // namespace
+
+HelpWindowRect desktopWorkArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
+}
 
 HelpLauncher::HelpLauncher(std::string programFolder, bool htmlHelp, Prompter& prompter, Opener opener)
-    : programFolder_(std::move(programFolder)), htmlHelp_(htmlHelp), prompter_(prompter),
-      opener_(opener ? std::move(opener) : Opener(openWithDesktop))
+    : programFolder_(std::move(programFolder)), useHtmlHelp_(htmlHelp), prompter_(prompter),
+      opener_(opener ? std::move(opener) : Opener(openWithDesktop)),
+      htmlHelp_(std::make_unique<HtmlHelp>(missingViewer_)), workArea_(desktopWorkArea)
 {
 }
 
-std::string HelpLauncher::browserFailure(const std::string& path)
+void HelpLauncher::useHtmlHelpViewer(HtmlHelpViewer& viewer, WorkAreaSource workArea)
 {
-    return "Could not find a WWW-browser to open the help file \"" + path +
-           "\".\nYou need to install a web browser to view the TSL Help files.";
+    htmlHelp_ = std::make_unique<HtmlHelp>(viewer);
+    workArea_ = std::move(workArea);
 }
 
 void HelpLauncher::help(const std::string& topic)
 {
-    if (htmlHelp_)
-        return; // the compiled-help viewer is missing on this platform
+    if (useHtmlHelp_) {
+        htmlHelp_->display(helpFolder(), helpTopicPage(topic), workArea_());
+        return;
+    }
     const std::string path = topicPath(topic);
     if (!opener_(path))
-        prompter_.message(browserFailure(path), PromptIcon::None);
+        prompter_.message(browserFailure(path), PromptIcon::Warning);
 }
 
 } // namespace tsl

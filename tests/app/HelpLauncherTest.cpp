@@ -1,0 +1,170 @@
+// Help: the page path of a topic, the browser failure message, the compiled
+// help viewer's window placement and its load-once rule.
+#include "app/HelpLauncher.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tsl {
+namespace {
+
+struct OpenerFixture {
+    test::ScriptedPrompter prompter;
+    std::vector<std::string> opened;
+    bool opens = true;
+    HelpLauncher::Opener opener()
+    {
+        return [this](const std::string& path) {
+            opened.push_back(path);
+            return opens;
+        };
+    }
+};
+
+TEST(Help, OpensTheTopicPageOfTheHelpFolder)
+{
+    OpenerFixture f;
+    HelpLauncher help("/opt/tessellate/", false, f.prompter, f.opener());
+    help.help("Index");
+    help.help("View_AnimTiles");
+    EXPECT_EQ(f.opened, (std::vector<std::string>{"/opt/tessellate/TSLHelp/Index.htm",
+                                                  "/opt/tessellate/TSLHelp/View_AnimTiles.htm"}));
+    EXPECT_TRUE(f.prompter.shown.empty());
+}
+
+TEST(Help, SaysSoWhenNoProgramCanOpenThePage)
+{
+    OpenerFixture f;
+    f.opens = false;
+    HelpLauncher help("/home/me/fennick/", false, f.prompter, f.opener());
+    help.help("srEvents");
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].text,
+              "Could not find a WWW-browser to open the help file \"/home/me/fennick/TSLHelp/srEvents.htm\".\n"
+              "You need to install a web browser to view the TSL Help files.");
+    EXPECT_FALSE(f.prompter.shown[0].question);
+
+    // Nothing is remembered: the next request tries again.
+    f.opens = true;
+    help.help("srEvents");
+    EXPECT_EQ(f.opened.size(), 2u);
+    EXPECT_EQ(f.prompter.shown.size(), 1u);
+}
+
+TEST(Help, WindowIsDockedAtTheRightOfTheWorkArea)
+{
+    struct Case {
+        HelpWindowRect workArea;
+        HelpWindowRect window;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 738}, {314, 10, 1014, 728}},
+        {{0, 0, 1280, 1024}, {570, 10, 1270, 1014}},
+        // A panel on the left and on top moves the work area's origin.
+        {{64, 24, 1920, 1080}, {1210, 34, 1910, 1070}},
+        // A second screen to the left of the first.
+        {{-1280, 0, 0, 1024}, {-710, 10, -10, 1014}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(helpWindowPlacement(c.workArea), c.window) << c.workArea.left << "," << c.workArea.right;
+}
+
+// A viewer that records the calls the editor makes.
+class RecordingViewer : public HtmlHelpViewer {
+public:
+    bool loads = true;
+    bool hasTagDefault = true;
+    int loadCalls = 0;
+    std::vector<std::string> calls;
+    HelpWindowType setType;
+
+    bool load() override
+    {
+        ++loadCalls;
+        return loads;
+    }
+    bool getWindowType(const std::string& fileAndType, HelpWindowType& type) override
+    {
+        calls.push_back("get " + fileAndType);
+        if (!hasTagDefault)
+            return false;
+        type.typeName = "tagDefault";
+        type.position = {1, 2, 3, 4};
+        type.navigationExpanded = true;
+        type.opaque = 77;
+        return true;
+    }
+    void setWindowType(const std::string& file, const HelpWindowType& type) override
+    {
+        calls.push_back("set " + file);
+        setType = type;
+    }
+    HelpWindowHandle displayTopic(const std::string& fileAndWindow, const std::string& page) override
+    {
+        calls.push_back("display " + fileAndWindow + " " + page);
+        return 4242;
+    }
+};
+
+TEST(Help, CompiledHelpDerivesTheDockedWindowTypeAndShowsTheTopic)
+{
+    for (bool hasTagDefault : {true, false}) {
+        OpenerFixture f;
+        RecordingViewer viewer;
+        viewer.hasTagDefault = hasTagDefault;
+        HelpLauncher help("/opt/tessellate/", true, f.prompter, f.opener());
+        help.useHtmlHelpViewer(viewer, [] { return HelpWindowRect{0, 0, 1024, 738}; });
+
+        help.help("LevelProperties");
+
+        EXPECT_EQ(viewer.calls, (std::vector<std::string>{
+                                    "get /opt/tessellate/TSLHelp/TSL.chm >tagDefault",
+                                    "set /opt/tessellate/TSLHelp/TSL.chm",
+                                    "display /opt/tessellate/TSLHelp/TSL.chm >Default LevelProperties.htm",
+                                }));
+        EXPECT_EQ(viewer.setType.typeName, "Default");
+        EXPECT_EQ(viewer.setType.position, (HelpWindowRect{314, 10, 1014, 728}));
+        EXPECT_TRUE(viewer.setType.positionValid);
+        EXPECT_TRUE(viewer.setType.expansionValid);
+        EXPECT_FALSE(viewer.setType.navigationExpanded);
+        // The rest of the help file's own definition is passed back untouched.
+        EXPECT_EQ(viewer.setType.opaque, hasTagDefault ? 77u : 0u);
+        EXPECT_EQ(help.lastHelpWindow(), 4242u);
+        EXPECT_TRUE(f.opened.empty()) << "compiled help never falls back to the loose pages";
+        EXPECT_TRUE(f.prompter.shown.empty());
+    }
+}
+
+TEST(Help, MissingViewerIsTriedOnceAndHelpThenDoesNothing)
+{
+    OpenerFixture f;
+    RecordingViewer viewer;
+    viewer.loads = false;
+    HelpLauncher help("/opt/tessellate/", true, f.prompter, f.opener());
+    help.useHtmlHelpViewer(viewer, [] { return HelpWindowRect{0, 0, 1024, 738}; });
+
+    help.help("Index");
+    help.help("View_Tiles");
+
+    EXPECT_EQ(viewer.loadCalls, 1);
+    EXPECT_TRUE(viewer.calls.empty());
+    EXPECT_EQ(help.lastHelpWindow(), 0u);
+    EXPECT_TRUE(f.opened.empty());
+    EXPECT_TRUE(f.prompter.shown.empty());
+}
+
+TEST(Help, OnLinuxTheCompiledHelpSettingShowsNothing)
+{
+    OpenerFixture f;
+    HelpLauncher help("/opt/tessellate/", true, f.prompter, f.opener());
+    help.help("Index");
+    EXPECT_TRUE(f.opened.empty());
+    EXPECT_TRUE(f.prompter.shown.empty());
+    EXPECT_EQ(help.lastHelpWindow(), 0u);
+}
+
+} // namespace
+} // namespace tsl
