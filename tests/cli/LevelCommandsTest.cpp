@@ -1,0 +1,123 @@
+// tessellate-cli info and convert, run as the built program.
+#include "level/CTSLDoc.h"
+#include "level/LevelFormat.h"
+#include "platform/Prompter.h"
+#include "platform/StatusSink.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace tsl {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out, err;
+};
+
+CliRun runCli(const std::string& arguments, const test::TempDir& dir)
+{
+    const std::string outFile = dir.file("out.txt"), errFile = dir.file("err.txt");
+    const std::string command = "'" + std::string(TESSELLATE_BIN_DIR) + "/tessellate-cli' " + arguments + " >'"
+                                + outFile + "' 2>'" + errFile + "'";
+    const int status = std::system(command.c_str());
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outFile), slurp(errFile)};
+}
+
+struct LevelFixture : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    NullStatusSink status;
+    std::unique_ptr<CTSLDoc> doc = std::make_unique<CTSLDoc>(prompter, status);
+};
+
+TEST_F(LevelFixture, InfoPrintsTheLevelAsJson)
+{
+    doc->properties.b1Filename = "caf\xE9\"1";
+    doc->properties.tilesetName = "Jungle.qmt";
+    doc->frame = {2, 7, 9};
+    doc->layer(7).resize(2, 1);
+    doc->layer(7).setTile(1, 0, makeTileWord(3, true));
+    doc->layer(SpriteLayerIndex).resize(2, 2);
+    doc->layer(SpriteLayerIndex).setEvent(1, 1, 0x40000001u);
+    doc->animTile(0).insertFrame(0, 5, prompter);
+    doc->setPassword(passwordHashOf("pw"));
+    ASSERT_TRUE(doc->saveLevel(dir.file("a.qmp")));
+
+    const CliRun run = runCli("info '" + dir.file("a.qmp") + "' --password pw", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string head = "{\"version\":514,\"passwordHash\":" + std::to_string(passwordHashOf("pw"))
+                             + ",\"hideInList\":false,\"b1Filename\":\"caf\xC3\xA9\\\"1\",\"tileset\":\"Jungle.qmt\","
+                               "\"startPos\":\"\",\"nextLevel\":\"\",\"waterHeight\":\"\",\"musicFile\":\"\","
+                               "\"helpStrings\":[\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                               "\"\",\"\"],\"currentLayer\":2,\"scrollX\":7,\"scrollY\":9,\"ambientMin\":64,"
+                               "\"ambientStart\":64,\"splitScreen\":0,\"multiplayer\":false,\"layers\":[{\"index\":0,";
+    EXPECT_EQ(run.out.substr(0, head.size()), head);
+    EXPECT_NE(run.out.find("{\"index\":7,\"width\":2,\"height\":1,\"tileWidth\":true,\"tileHeight\":true,"
+                           "\"limitVisibleRegion\":false,\"textureMode\":false,\"starBackground\":false,\"depth\":400,"
+                           "\"speedX\":0,\"speedY\":0,\"autoSpeedX\":0,\"autoSpeedY\":0,\"textureType\":0,"
+                           "\"textureParams\":[0,0,0],\"spare1\":0,\"spare2\":0,\"tiles\":[0,8195]}]"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("],\"events\":[0,0,0,1073741825],\"tileEvents\":[0,"), std::string::npos);
+    const std::string tail = "\"animTiles\":[{\"wait\":0,\"randomAdder\":0,\"pingPongWait\":0,\"pingPong\":false,"
+                             "\"speed\":10,\"frames\":[5]}]}\n";
+    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+
+    const CliRun bare = runCli("info --no-cells '" + dir.file("a.qmp") + "' --password pw", dir);
+    ASSERT_EQ(bare.exitCode, 0) << bare.err;
+    EXPECT_EQ(bare.out.find("\"tiles\""), std::string::npos);
+    EXPECT_EQ(bare.out.find("\"events\""), std::string::npos);
+    EXPECT_NE(bare.out.find("\"spare2\":0}]"), std::string::npos);
+}
+
+TEST_F(LevelFixture, InfoRefusals)
+{
+    doc->setPassword(passwordHashOf("pw"));
+    ASSERT_TRUE(doc->saveLevel(dir.file("a.qmp")));
+    std::ofstream(dir.file("junk.qmp")) << "junk";
+    struct Row { std::string args; std::string err; };
+    const Row rows[] = {
+        {"info '" + dir.file("a.qmp") + "' --password nope",
+         "The password you entered is incorrect. You must provide the correct password to load this level.\n\n"
+         "Please type the exact password and retry.\n"},
+        {"info '" + dir.file("a.qmp") + "'", ""}, // no password given: the request is cancelled, silently
+        {"info '" + dir.file("junk.qmp") + "'", "The file \"junk.qmp\" is not a level file, it cannot be loaded\n"},
+        {"info '" + dir.file("none.qmp") + "'", dir.file("none.qmp") + ": File not found\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        const CliRun run = runCli(row.args, dir);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, row.err);
+    }
+}
+
+TEST_F(LevelFixture, ConvertWritesTheLevelAgain)
+{
+    doc->layer(5).setTile(1, 2, 99);
+    ASSERT_TRUE(doc->saveLevel(dir.file("in.qmp")));
+    const CliRun run = runCli("convert '" + dir.file("in.qmp") + "' '" + dir.file("out.qmp") + "'", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto check = std::make_unique<CTSLDoc>(prompter, status);
+    ASSERT_TRUE(check->openLevel(dir.file("out.qmp")));
+    EXPECT_EQ(check->layer(5).tile(1, 2), 99);
+
+    std::ofstream(dir.file("junk.qmp")) << "junk";
+    EXPECT_EQ(runCli("convert '" + dir.file("junk.qmp") + "'", dir).exitCode, 3);
+}
+
+} // namespace
+} // namespace tsl
