@@ -1,0 +1,216 @@
+// Level file read and write against zlib doing only its own part of the job:
+// inflating the four streams (read) and deflating the same four blocks at
+// level 9 (write). The quad dictionary must not search linearly, and the
+// reader must not spend much beyond inflating.
+#include "Ratio.h"
+
+#include "level/CTSLDoc.h"
+#include "level/FileBytes.h"
+#include "level/LevelFormat.h"
+#include "level/LevelSerializer.h"
+#include "level/StreamCodec.h"
+#include "platform/Prompter.h"
+#include "platform/StatusSink.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace tsl::bench {
+namespace {
+
+struct QuietPrompter : HeadlessPrompter {
+    void message(const std::string&, PromptIcon) override {}
+};
+
+QuietPrompter& prompter()
+{
+    static QuietPrompter p;
+    return p;
+}
+NullStatusSink& status()
+{
+    static NullStatusSink s;
+    return s;
+}
+
+// All eight layers 1023 x 1023 with about 40 % of the cells used: backdrop
+// bands, platforms and walls drawn from ~300 tiles in repeating patterns,
+// some mirrored, some animated, and events along the sprite layer's platforms.
+std::unique_ptr<CTSLDoc> largeLevel()
+{
+    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    doc->tileset.tileCount = 300;
+    for (int a = 0; a < 8; ++a)
+        for (int f = 0; f < 4; ++f)
+            doc->animTile(a).insertFrame(f, makeTileWord(240u + 4u * a + f), prompter());
+    for (int i = 0; i < LayerCount; ++i) {
+        Layer& layer = doc->layer(i);
+        layer.resize(MaxLayerSize, MaxLayerSize);
+        for (std::uint32_t y = 0; y < MaxLayerSize; ++y) {
+            TileWord* row = layer.tileRow(y);
+            const bool backdrop = (y / 40 + i) % 4 == 0;
+            const bool platform = y % 12 == 5;
+            for (std::uint32_t x = 0; x < MaxLayerSize; ++x) {
+                TileWord w = 0;
+                if (backdrop)
+                    w = makeTileWord(1 + ((x + 3 * i) % 16) + 16 * (y % 8), (x / 16) % 2 == 1);
+                else if (platform && (x + 7 * i) % 48 < 30)
+                    w = (x % 50 == 7) ? makeTileWord(x % 8, x % 100 == 7, true)
+                                      : makeTileWord(130 + (x % 4) + 4 * (i % 3), (x % 48) == 29);
+                else if ((x + 5 * i) % 64 < 3)
+                    w = makeTileWord(200 + (y % 6) + 6 * ((x + 5 * i) % 64), (x + 5 * i) % 64 == 2);
+                row[x] = w;
+            }
+        }
+    }
+    Layer& sprite = doc->layer(SpriteLayerIndex);
+    for (std::uint32_t y = 4; y < MaxLayerSize; y += 12)
+        for (std::uint32_t x = 0; x < MaxLayerSize; x += 10)
+            sprite.setEvent(x, y, 1 + (x / 10) % 50 + (((x / 10) % 3) << 12));
+    return doc;
+}
+
+const std::vector<std::uint8_t>& largeFile()
+{
+    static const std::vector<std::uint8_t> bytes = *LevelSerializer::write(*largeLevel());
+    return bytes;
+}
+
+const std::vector<std::uint8_t>& emptyFile()
+{
+    static const std::vector<std::uint8_t> bytes = [] {
+        CTSLDoc doc(prompter(), status());
+        return *LevelSerializer::write(doc);
+    }();
+    return bytes;
+}
+
+// The four streams of a file: compressed slices and their inflated sizes.
+struct Streams {
+    std::array<std::span<const std::uint8_t>, 4> compressed;
+    std::array<std::size_t, 4> size{};
+};
+
+Streams streamsOf(const std::vector<std::uint8_t>& file)
+{
+    using namespace levelfile;
+    const FileBytes view(file);
+    Streams s;
+    std::size_t at = StreamsOffset;
+    for (int n = 0; n < 4; ++n) {
+        const std::uint32_t c = view.u32(HeaderOffset + header::Streams + 8 * n);
+        s.size[n] = view.u32(HeaderOffset + header::Streams + 8 * n + 4);
+        s.compressed[n] = view.slice(at, c);
+        at += c;
+    }
+    return s;
+}
+
+std::array<std::vector<std::uint8_t>, 4> inflatedBlocks(const std::vector<std::uint8_t>& file)
+{
+    const Streams s = streamsOf(file);
+    std::array<std::vector<std::uint8_t>, 4> blocks;
+    for (int n = 0; n < 4; ++n) {
+        blocks[n].resize(s.size[n]);
+        StreamCodec::read(s.compressed[n], blocks[n].data(), s.size[n]);
+    }
+    return blocks;
+}
+
+void readLevel(CTSLDoc& doc, const std::vector<std::uint8_t>& file)
+{
+    doc.deleteContents();
+    if (!LevelSerializer::read(doc, file, "bench.qmp"))
+        std::abort();
+}
+
+// zlib alone: the four streams inflated into buffers that already exist.
+void inflateOnly(const Streams& s, std::array<std::vector<std::uint8_t>, 4>& into)
+{
+    for (int n = 0; n < 4; ++n) {
+        uLongf size = static_cast<uLongf>(s.size[n]);
+        if (uncompress(into[n].data(), &size, s.compressed[n].data(), static_cast<uLong>(s.compressed[n].size())) != Z_OK)
+            std::abort();
+    }
+}
+
+// zlib alone: the four blocks deflated at level 9.
+void deflateOnly(const std::array<std::vector<std::uint8_t>, 4>& blocks, std::vector<std::uint8_t>& out)
+{
+    for (const auto& block : blocks) {
+        uLongf size = static_cast<uLongf>(out.size());
+        if (compress2(out.data(), &size, block.data(), static_cast<uLong>(block.size()), 9) != Z_OK)
+            std::abort();
+    }
+}
+
+double readRatio()
+{
+    const auto& file = largeFile();
+    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    const double ours = bestSeconds([&] { readLevel(*doc, file); });
+    const Streams s = streamsOf(file);
+    std::array<std::vector<std::uint8_t>, 4> into;
+    for (int n = 0; n < 4; ++n)
+        into[n].resize(s.size[n]);
+    const double floor = bestSeconds([&] { inflateOnly(s, into); });
+    std::printf("level-read: ours %.2f ms, zlib uncompress %.2f ms (file %zu bytes)\n", ours * 1e3, floor * 1e3,
+                file.size());
+    return ours / floor;
+}
+
+double writeRatio()
+{
+    auto doc = largeLevel();
+    const double ours = bestSeconds([&] { benchmark::DoNotOptimize(LevelSerializer::write(*doc)); }, 3, 1.0);
+    const auto blocks = inflatedBlocks(largeFile());
+    std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(blocks[3].size() + blocks[1].size())) + 65536);
+    const double floor = bestSeconds([&] { deflateOnly(blocks, out); }, 3, 1.0);
+    std::printf("level-write: ours %.2f ms, zlib level-9 compress %.2f ms (%zu dictionary entries)\n", ours * 1e3,
+                floor * 1e3, blocks[2].size() / 8);
+    return ours / floor;
+}
+
+TSL_RATIO("level-read", 1.5, readRatio);
+TSL_RATIO("level-write", 1.3, writeRatio);
+
+void BM_ReadEmptyLevel(benchmark::State& state)
+{
+    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    for (auto _ : state)
+        readLevel(*doc, emptyFile());
+}
+BENCHMARK(BM_ReadEmptyLevel)->Unit(benchmark::kMillisecond);
+
+void BM_WriteEmptyLevel(benchmark::State& state)
+{
+    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelSerializer::write(*doc));
+}
+BENCHMARK(BM_WriteEmptyLevel)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLargeLevel(benchmark::State& state)
+{
+    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    for (auto _ : state)
+        readLevel(*doc, largeFile());
+}
+BENCHMARK(BM_ReadLargeLevel)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLargeLevel(benchmark::State& state)
+{
+    auto doc = largeLevel();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelSerializer::write(*doc));
+}
+BENCHMARK(BM_WriteLargeLevel)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tsl::bench

@@ -1,0 +1,71 @@
+// Feeds arbitrary bytes to the level reader, once as they are and once with
+// the file size and tail CRC made to match, so mutations get past the
+// integrity check into the streams. A level that reads is written again and
+// must read back.
+#include "level/CTSLDoc.h"
+#include "level/FileBytes.h"
+#include "level/LevelFormat.h"
+#include "level/LevelSerializer.h"
+#include "level/StreamCodec.h"
+#include "platform/Prompter.h"
+#include "platform/StatusSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Answers the password request once with the seeds' password, then cancels.
+class FuzzPrompter : public tsl::Prompter {
+public:
+    void message(const std::string&, tsl::PromptIcon) override {}
+    tsl::PromptAnswer ask(const std::string&, tsl::PromptButtons, tsl::PromptIcon) override
+    {
+        return tsl::PromptAnswer::No;
+    }
+    std::optional<std::string> askPassword() override
+    {
+        if (asked_++ > 0)
+            return std::nullopt;
+        return std::string("fuzz");
+    }
+
+private:
+    int asked_ = 0;
+};
+
+void readAndRewrite(const std::vector<std::uint8_t>& bytes)
+{
+    FuzzPrompter prompter;
+    tsl::NullStatusSink status;
+    auto doc = std::make_unique<tsl::CTSLDoc>(prompter, status);
+    tsl::CTSLDoc& fresh = *doc;
+    if (!tsl::LevelSerializer::read(fresh, bytes, "fuzz.qmp"))
+        return;
+    fresh.restorePassword(tsl::NoPassword);
+    std::optional<std::vector<std::uint8_t>> again = tsl::LevelSerializer::write(fresh);
+    if (!again)
+        return;
+    fresh.deleteContents();
+    if (!tsl::LevelSerializer::read(fresh, *again, "again.qmp"))
+        std::abort(); // the writer produced a file its own reader refuses
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(data, data + size);
+    readAndRewrite(bytes);
+    using namespace tsl::levelfile;
+    if (size >= StreamsOffset) {
+        tsl::FieldWriter header(std::span<std::uint8_t>(bytes).subspan(HeaderOffset, HeaderSize));
+        header.u32(header::FileSize, static_cast<std::uint32_t>(size));
+        header.u32(header::Crc, tsl::StreamCodec::tailCrc(bytes));
+        readAndRewrite(bytes);
+    }
+    return 0;
+}
