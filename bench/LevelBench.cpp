@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -150,16 +152,28 @@ void deflateOnly(const std::array<std::vector<std::uint8_t>, 4>& blocks, std::ve
     }
 }
 
+// Both sides measured in alternating rounds, each keeping its best time, so
+// a busy spell on the shared machine cannot land on one side only.
+std::pair<double, double> bestOfRounds(const std::function<void()>& ours, const std::function<void()>& floor,
+                                       int runs, double seconds)
+{
+    double bestOurs = 1e9, bestFloor = 1e9;
+    for (int round = 0; round < 4; ++round) {
+        bestOurs = std::min(bestOurs, bestSeconds(ours, runs, seconds));
+        bestFloor = std::min(bestFloor, bestSeconds(floor, runs, seconds));
+    }
+    return {bestOurs, bestFloor};
+}
+
 double readRatio()
 {
     const auto& file = largeFile();
     auto doc = std::make_unique<CTSLDoc>(prompter(), status());
-    const double ours = bestSeconds([&] { readLevel(*doc, file); });
     const Streams s = streamsOf(file);
     std::array<std::vector<std::uint8_t>, 4> into;
     for (int n = 0; n < 4; ++n)
         into[n].resize(s.size[n]);
-    const double floor = bestSeconds([&] { inflateOnly(s, into); });
+    const auto [ours, floor] = bestOfRounds([&] { readLevel(*doc, file); }, [&] { inflateOnly(s, into); }, 5, 0.2);
     std::printf("level-read: ours %.2f ms, zlib uncompress %.2f ms (file %zu bytes)\n", ours * 1e3, floor * 1e3,
                 file.size());
     return ours / floor;
@@ -168,10 +182,10 @@ double readRatio()
 double writeRatio()
 {
     auto doc = largeLevel();
-    const double ours = bestSeconds([&] { benchmark::DoNotOptimize(LevelSerializer::write(*doc)); }, 3, 1.0);
     const auto blocks = inflatedBlocks(largeFile());
     std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(blocks[3].size() + blocks[1].size())) + 65536);
-    const double floor = bestSeconds([&] { deflateOnly(blocks, out); }, 3, 1.0);
+    const auto [ours, floor] = bestOfRounds([&] { benchmark::DoNotOptimize(LevelSerializer::write(*doc)); },
+                                            [&] { deflateOnly(blocks, out); }, 2, 0.3);
     std::printf("level-write: ours %.2f ms, zlib level-9 compress %.2f ms (%zu dictionary entries)\n", ours * 1e3,
                 floor * 1e3, blocks[2].size() / 8);
     return ours / floor;

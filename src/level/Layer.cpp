@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tsl {
 
@@ -27,13 +28,32 @@ constexpr std::array<LayerDefaults, LayerCount> Defaults{{
     {"8: DON'T USE", 10, 7},
 }};
 
+// Changes the size of a row-major array in place, keeping the overlapping
+// rectangle and zeroing the rest. Working in place keeps the storage of the
+// one document across levels, so reading a level does not fault in fresh
+// pages for every layer.
 template <typename Word>
-void copyOverlap(const std::vector<Word>& from, std::uint32_t oldWidth, std::vector<Word>& to,
-                 std::uint32_t newWidth, std::uint32_t columns, std::uint32_t rows)
+void resizeRows(std::vector<Word>& cells, std::uint32_t oldWidth, std::uint32_t oldHeight, std::uint32_t width,
+                std::uint32_t height)
 {
-    for (std::uint32_t y = 0; y < rows; ++y)
-        std::copy_n(from.begin() + static_cast<std::size_t>(y) * oldWidth, columns,
-                    to.begin() + static_cast<std::size_t>(y) * newWidth);
+    const std::size_t rows = std::min(oldHeight, height);
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    if (width <= oldWidth) {
+        for (std::size_t y = 1; y < rows; ++y) // rows move towards the front: ascending order is safe
+            std::memmove(&cells[y * width], &cells[y * oldWidth], width * sizeof(Word));
+        cells.resize(std::max(size, cells.size()));
+        std::fill(cells.begin() + static_cast<std::ptrdiff_t>(rows * width), cells.end(), Word(0));
+        cells.resize(size);
+        return;
+    }
+    const std::size_t oldSize = cells.size();
+    cells.resize(size);
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(std::min(rows * width, oldSize)),
+              cells.begin() + static_cast<std::ptrdiff_t>(std::min(size, oldSize)), Word(0));
+    for (std::size_t y = rows; y-- > 0;) { // rows move towards the back: descending order is safe
+        std::memmove(&cells[y * width], &cells[y * oldWidth], oldWidth * sizeof(Word));
+        std::fill_n(&cells[y * width + oldWidth], width - oldWidth, Word(0));
+    }
 }
 
 } // namespace
@@ -52,10 +72,9 @@ std::int32_t Layer::defaultSpeed(std::uint32_t index)
 
 void Layer::reset()
 {
+    // The arrays keep their storage for the next level; only their cells go.
     tiles_.clear();
-    tiles_.shrink_to_fit();
     events_.clear();
-    events_.shrink_to_fit();
     width_ = height_ = 0;
 
     const bool outermost = index_ == LayerCount - 1;
@@ -76,18 +95,9 @@ void Layer::reset()
 
 void Layer::resize(std::uint32_t width, std::uint32_t height)
 {
-    const std::size_t cells = static_cast<std::size_t>(width) * height;
-    const std::uint32_t columns = std::min(width, width_);
-    const std::uint32_t rows = std::min(height, height_);
-
-    std::vector<TileWord> tiles(cells, 0);
-    copyOverlap(tiles_, width_, tiles, width, columns, rows);
-    tiles_.swap(tiles);
-    if (isSpriteLayer()) {
-        std::vector<EventWord> events(cells, 0);
-        copyOverlap(events_, width_, events, width, columns, rows);
-        events_.swap(events);
-    }
+    resizeRows(tiles_, width_, height_, width, height);
+    if (isSpriteLayer())
+        resizeRows(events_, width_, height_, width, height);
     width_ = width;
     height_ = height;
     owner_.setModified(true);

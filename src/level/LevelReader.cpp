@@ -1,8 +1,9 @@
 // The level reader: level file bytes -> an emptied document.
 //
-// Everything is decoded and checked against the data model first and applied
-// to the document only at the end, so a file that fails anywhere leaves the
-// emptied level exactly as it was.
+// The header, the information block and the dictionary are decoded and
+// checked against the data model before the document changes; the two big
+// streams are inflated straight into the layers, and a failure there empties
+// the document again. Either way a file that fails leaves the emptied level.
 #include "level/FileBytes.h"
 #include "level/CTSLDoc.h"
 #include "level/LevelFormat.h"
@@ -49,9 +50,7 @@ struct Reader {
     std::vector<std::uint8_t> infoBytes = std::vector<std::uint8_t>(InfoSize, 0);
     std::array<DecodedLayer, LayerCount> layers{};
     std::uint16_t animOffset = 0;
-    std::vector<EventWord> events;
     std::vector<TileWord> dictionary; // four memory-form words per entry
-    std::vector<std::uint16_t> map;
 
     void corruptedMessage()
     {
@@ -195,11 +194,24 @@ struct Reader {
         }
     }
 
-    void readStreams()
+    std::size_t mapEntries() const
+    {
+        std::size_t entries = 0;
+        for (const DecodedLayer& layer : layers)
+            if (layer.hasContent)
+                entries += static_cast<std::size_t>(layer.height) * ((layer.storedWidth + 3) / 4);
+        return entries;
+    }
+
+    // Everything that can be checked before the document changes: the
+    // declared sizes of the event map and the group map, and the dictionary.
+    void readDictionaryAndCheckSizes()
     {
         const DecodedLayer& sprite = layers[SpriteLayerIndex];
-        events.resize(static_cast<std::size_t>(sprite.width) * sprite.height);
-        inflate(1, events.data(), events.size() * sizeof(EventWord));
+        if (streamSize(3) != static_cast<std::uint64_t>(sprite.width) * sprite.height * sizeof(EventWord)
+            || streamSize(7) != mapEntries() * 2)
+            throw Corrupted();
+        compressedStream(3); // all four streams lie inside the file
 
         const std::uint32_t dictionaryBytes = streamSize(5);
         if (dictionaryBytes % 8 != 0 || dictionaryBytes > MaxQuadEntries * 8)
@@ -207,16 +219,6 @@ struct Reader {
         std::vector<std::uint16_t> fileWords(dictionaryBytes / 2);
         inflate(2, fileWords.data(), dictionaryBytes);
         decodeDictionary(fileWords);
-
-        std::size_t mapEntries = 0;
-        for (const DecodedLayer& layer : layers)
-            if (layer.hasContent)
-                mapEntries += static_cast<std::size_t>(layer.height) * ((layer.storedWidth + 3) / 4);
-        map.resize(mapEntries);
-        inflate(3, map.data(), mapEntries * 2);
-        const std::size_t entries = dictionary.size() / 4;
-        if (!map.empty() && *std::max_element(map.begin(), map.end()) >= entries)
-            throw Corrupted();
     }
 
     void applyInfo()
@@ -284,29 +286,45 @@ struct Reader {
         }
     }
 
+    // The event map goes straight into the sprite layer, and the group map is
+    // inflated row by row into the layers, so no copy of either is held.
     void applyCells()
     {
-        doc.layer(SpriteLayerIndex).events().swap(events);
-        std::size_t next = 0;
+        std::vector<EventWord>& events = doc.layer(SpriteLayerIndex).events();
+        if (!StreamCodec::read(compressedStream(1), events.data(), events.size() * sizeof(EventWord)))
+            throw Corrupted();
+
+        const std::size_t entries = dictionary.size() / 4;
+        StreamCodec::Inflater groups(compressedStream(3));
+        std::array<std::uint16_t, (MaxLayerSize + 3) / 4> indices;
         for (int i = 0; i < LayerCount; ++i) {
             if (!layers[i].hasContent)
                 continue;
             Layer& layer = doc.layer(i);
             const std::uint32_t width = layer.width();
-            const std::uint32_t groups = (layers[i].storedWidth + 3) / 4;
-            const std::uint32_t fullGroups = std::min(groups, width / 4);
+            const std::uint32_t count = (layers[i].storedWidth + 3) / 4;
+            const std::uint32_t whole = std::min(count, width / 4);
             for (std::uint32_t y = 0; y < layer.height(); ++y) {
+                if (!groups.read(indices.data(), count * sizeof(std::uint16_t)))
+                    throw Corrupted();
+                std::uint16_t highest = 0;
+                for (std::uint32_t g = 0; g < count; ++g)
+                    highest = std::max(highest, indices[g]);
+                if (count > 0 && highest >= entries)
+                    throw Corrupted();
                 TileWord* row = layer.tileRow(y);
                 std::uint32_t g = 0;
-                for (; g < fullGroups; ++g)
-                    std::memcpy(row + 4 * g, &dictionary[4 * std::size_t(map[next++])], 4 * sizeof(TileWord));
-                for (; g < groups; ++g) {
-                    const TileWord* quad = &dictionary[4 * std::size_t(map[next++])];
+                for (; g < whole; ++g)
+                    std::memcpy(row + 4 * g, &dictionary[4 * std::size_t(indices[g])], 4 * sizeof(TileWord));
+                for (; g < count; ++g) {
+                    const TileWord* quad = &dictionary[4 * std::size_t(indices[g])];
                     for (std::uint32_t k = 0; k < 4 && 4 * g + k < width; ++k)
                         row[4 * g + k] = quad[k];
                 }
             }
         }
+        if (!groups.atEnd())
+            throw Corrupted();
     }
 
     bool run()
@@ -322,7 +340,7 @@ struct Reader {
                 return false;
             }
             decodeAndCheckInfo();
-            readStreams();
+            readDictionaryAndCheckSizes();
         } catch (const Corrupted&) {
             corruptedMessage();
             return false;
@@ -331,7 +349,14 @@ struct Reader {
             return false;
         }
         applyInfo();
-        applyCells();
+        try {
+            applyCells();
+        } catch (const Corrupted&) {
+            // A stream that fails while it fills the layers: drop the half-read level.
+            doc.deleteContents();
+            corruptedMessage();
+            return false;
+        }
         doc.loadLevelTileset(doc.properties.tilesetName);
         return true;
     }

@@ -54,6 +54,69 @@ bool StreamCodec::read(std::span<const std::uint8_t> compressed, void* destinati
     return result == Z_OK && produced == uncompressedSize;
 }
 
+struct StreamCodec::Inflater::State {
+    z_stream z{};
+    bool ready = false;  // inflateInit succeeded
+    bool ended = false;  // the stream's end (and checksum) has been reached
+    bool failed = false;
+};
+
+StreamCodec::Inflater::Inflater(std::span<const std::uint8_t> compressed) : state_(new State)
+{
+    state_->z.next_in = const_cast<Bytef*>(compressed.data());
+    state_->z.avail_in = static_cast<uInt>(compressed.size());
+    state_->ready = inflateInit(&state_->z) == Z_OK;
+    state_->failed = !state_->ready || compressed.size() > 0xFFFFFFFFu;
+}
+
+StreamCodec::Inflater::~Inflater()
+{
+    if (state_->ready)
+        inflateEnd(&state_->z);
+    delete state_;
+}
+
+bool StreamCodec::Inflater::read(void* destination, std::size_t length)
+{
+    State& s = *state_;
+    if (length == 0)
+        return !s.failed;
+    if (s.failed || s.ended || length > 0xFFFFFFFFu)
+        return false;
+    s.z.next_out = static_cast<Bytef*>(destination);
+    s.z.avail_out = static_cast<uInt>(length);
+    while (s.z.avail_out > 0) {
+        const int result = inflate(&s.z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) {
+            s.ended = true;
+            break;
+        }
+        if (result != Z_OK) { // damaged, or out of input before the end
+            s.failed = true;
+            return false;
+        }
+    }
+    if (s.z.avail_out > 0)
+        s.failed = true; // ended short
+    return !s.failed;
+}
+
+bool StreamCodec::Inflater::atEnd()
+{
+    State& s = *state_;
+    if (s.failed)
+        return false;
+    if (s.ended)
+        return true;
+    std::uint8_t extra = 0;
+    s.z.next_out = &extra;
+    s.z.avail_out = 1;
+    const int result = inflate(&s.z, Z_FINISH);
+    s.ended = result == Z_STREAM_END && s.z.avail_out == 1;
+    s.failed = !s.ended;
+    return s.ended;
+}
+
 std::uint32_t StreamCodec::tailCrc(std::span<const std::uint8_t> file, std::size_t from)
 {
     uLong crc = crc32(0L, Z_NULL, 0);

@@ -24,6 +24,25 @@ public:
     static bool read(std::span<const std::uint8_t> compressed, void* destination,
                      std::size_t uncompressedSize);
 
+    // Inflates one stream piece by piece, for data that is used as it
+    // arrives instead of being held whole in memory.
+    class Inflater {
+    public:
+        explicit Inflater(std::span<const std::uint8_t> compressed);
+        ~Inflater();
+        Inflater(const Inflater&) = delete;
+        Inflater& operator=(const Inflater&) = delete;
+
+        // The next `length` bytes; false when the stream is damaged or ends first.
+        bool read(void* destination, std::size_t length);
+        // True when the stream ends exactly where the reads stopped.
+        bool atEnd();
+
+    private:
+        struct State;
+        State* state_;
+    };
+
     // CRC-32 (start value 0) of the bytes from offset `from` to the end; 0 of
     // nothing when the file is shorter.
     static std::uint32_t tailCrc(std::span<const std::uint8_t> file, std::size_t from = TailOffset);
