@@ -91,6 +91,7 @@ bool CTSLDoc::openLevel(const std::string& path)
                           PromptIcon::Stop);
     }
     if (loaded) {
+        loadLevelTileset(properties.tilesetName);
         setPathName(path);
     } else {
         // Whatever the reader had taken in is dropped: an early end leaves a

@@ -75,8 +75,8 @@ public:
     // abandoned or fails.
     bool saveLevel(const std::string& path);
 
-    // Called by the level reader once the level information is applied: loads
-    // the level's tileset and builds the tile cache from it.
+    // Called by openLevel once the level file is read: loads the level's
+    // tileset and builds the tile cache from it.
     void loadLevelTileset(const std::string& tilesetName);
 
     // --- collaborators ---

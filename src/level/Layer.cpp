@@ -32,28 +32,27 @@ constexpr std::array<LayerDefaults, LayerCount> Defaults{{
 // rectangle and zeroing the rest. Working in place keeps the storage of the
 // one document across levels, so reading a level does not fault in fresh
 // pages for every layer.
-template <typename Word>
-void resizeRows(std::vector<Word>& cells, std::uint32_t oldWidth, std::uint32_t oldHeight, std::uint32_t width,
+template <typename Cells>
+void resizeRows(Cells& cells, std::uint32_t oldWidth, std::uint32_t oldHeight, std::uint32_t width,
                 std::uint32_t height)
 {
+    using Word = typename Cells::value_type;
     const std::size_t rows = std::min(oldHeight, height);
     const std::size_t size = static_cast<std::size_t>(width) * height;
     if (width <= oldWidth) {
         for (std::size_t y = 1; y < rows; ++y) // rows move towards the front: ascending order is safe
             std::memmove(&cells[y * width], &cells[y * oldWidth], width * sizeof(Word));
         cells.resize(std::max(size, cells.size()));
-        std::fill(cells.begin() + static_cast<std::ptrdiff_t>(rows * width), cells.end(), Word(0));
+    } else {
         cells.resize(size);
-        return;
+        for (std::size_t y = rows; y-- > 0;) { // rows move towards the back: descending order is safe
+            std::memmove(&cells[y * width], &cells[y * oldWidth], oldWidth * sizeof(Word));
+            std::fill_n(&cells[y * width + oldWidth], width - oldWidth, Word(0));
+        }
     }
-    const std::size_t oldSize = cells.size();
+    // Below the kept rows: old cells of other rows, or new storage.
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(rows * width), cells.end(), Word(0));
     cells.resize(size);
-    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(std::min(rows * width, oldSize)),
-              cells.begin() + static_cast<std::ptrdiff_t>(std::min(size, oldSize)), Word(0));
-    for (std::size_t y = rows; y-- > 0;) { // rows move towards the back: descending order is safe
-        std::memmove(&cells[y * width], &cells[y * oldWidth], oldWidth * sizeof(Word));
-        std::fill_n(&cells[y * width + oldWidth], width - oldWidth, Word(0));
-    }
 }
 
 } // namespace
@@ -98,6 +97,17 @@ void Layer::resize(std::uint32_t width, std::uint32_t height)
     resizeRows(tiles_, width_, height_, width, height);
     if (isSpriteLayer())
         resizeRows(events_, width_, height_, width, height);
+    width_ = width;
+    height_ = height;
+    owner_.setModified(true);
+}
+
+void Layer::resizeUnfilled(std::uint32_t width, std::uint32_t height)
+{
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    tiles_.resize(size);
+    if (isSpriteLayer())
+        events_.resize(size);
     width_ = width;
     height_ = height;
     owner_.setModified(true);

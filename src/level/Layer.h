@@ -5,12 +5,43 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tsl {
 
 class CTSLDoc;
+
+// Cell storage whose growth does not zero the new cells by itself: a layer
+// zeroes exactly what it must, and the level reader fills whole layers
+// without paying for a clearing pass first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using TileCells = std::vector<TileWord, UninitializedAllocator<TileWord>>;
+using EventCells = std::vector<EventWord, UninitializedAllocator<EventWord>>;
 
 class Layer {
 public:
@@ -52,13 +83,17 @@ public:
     EventWord event(std::uint32_t x, std::uint32_t y) const { return events_[y * width_ + x]; }
     void setEvent(std::uint32_t x, std::uint32_t y, EventWord e) { events_[y * width_ + x] = e; }
 
+    // A new size with every cell unspecified, for a reader that then writes
+    // every cell (tiles, and events on the sprite layer). Marks the document modified.
+    void resizeUnfilled(std::uint32_t width, std::uint32_t height);
+
     // Row-major cell arrays (the event array is empty except on the sprite layer).
     TileWord* tileRow(std::uint32_t y) { return tiles_.data() + static_cast<std::size_t>(y) * width_; }
     const TileWord* tileRow(std::uint32_t y) const { return tiles_.data() + static_cast<std::size_t>(y) * width_; }
-    std::vector<TileWord>& tiles() { return tiles_; }
-    const std::vector<TileWord>& tiles() const { return tiles_; }
-    std::vector<EventWord>& events() { return events_; }
-    const std::vector<EventWord>& events() const { return events_; }
+    TileCells& tiles() { return tiles_; }
+    const TileCells& tiles() const { return tiles_; }
+    EventCells& events() { return events_; }
+    const EventCells& events() const { return events_; }
 
     // The default 16.16 speed of a layer index: ceil(1.5^(3 - index) * 65536), 0 for index 7.
     static std::int32_t defaultSpeed(std::uint32_t index);
@@ -67,8 +102,8 @@ private:
     CTSLDoc& owner_;
     std::uint32_t index_;
     std::uint32_t width_ = 0, height_ = 0;
-    std::vector<TileWord> tiles_;
-    std::vector<EventWord> events_;
+    TileCells tiles_;
+    EventCells events_;
 };
 
 } // namespace tsl

@@ -259,7 +259,7 @@ struct Reader {
             layer.textureType = info.u8(info::TextureType + i);
             for (int k = 0; k < 3; ++k)
                 layer.textureParams[k] = info.u8(info::TextureParams + 3 * i + k);
-            layer.resize(layers[i].width, layers[i].height);
+            layer.resizeUnfilled(layers[i].width, layers[i].height); // applyCells writes every cell
         }
 
         for (int h = 0; h < HelpStringCount; ++h)
@@ -290,7 +290,7 @@ struct Reader {
     // inflated row by row into the layers, so no copy of either is held.
     void applyCells()
     {
-        std::vector<EventWord>& events = doc.layer(SpriteLayerIndex).events();
+        EventCells& events = doc.layer(SpriteLayerIndex).events();
         if (!StreamCodec::read(compressedStream(1), events.data(), events.size() * sizeof(EventWord)))
             throw Corrupted();
 
@@ -298,12 +298,16 @@ struct Reader {
         StreamCodec::Inflater groups(compressedStream(3));
         std::array<std::uint16_t, (MaxLayerSize + 3) / 4> indices;
         for (int i = 0; i < LayerCount; ++i) {
-            if (!layers[i].hasContent)
-                continue;
             Layer& layer = doc.layer(i);
+            if (!layers[i].hasContent) { // no groups stored: all empty (the events are already in)
+                std::fill(layer.tiles().begin(), layer.tiles().end(), TileWord(0));
+                continue;
+            }
             const std::uint32_t width = layer.width();
             const std::uint32_t count = (layers[i].storedWidth + 3) / 4;
             const std::uint32_t whole = std::min(count, width / 4);
+            // Columns the groups do not reach (a stored width below the width).
+            const std::uint32_t covered = std::min(width, 4 * count);
             for (std::uint32_t y = 0; y < layer.height(); ++y) {
                 if (!groups.read(indices.data(), count * sizeof(std::uint16_t)))
                     throw Corrupted();
@@ -321,6 +325,7 @@ struct Reader {
                     for (std::uint32_t k = 0; k < 4 && 4 * g + k < width; ++k)
                         row[4 * g + k] = quad[k];
                 }
+                std::fill(row + covered, row + width, TileWord(0));
             }
         }
         if (!groups.atEnd())
@@ -357,7 +362,6 @@ struct Reader {
             corruptedMessage();
             return false;
         }
-        doc.loadLevelTileset(doc.properties.tilesetName);
         return true;
     }
 };

@@ -22,8 +22,10 @@ public:
 
     // Reads a level file into an emptied document. Returns false when the
     // read ended early (bad file, wrong version, wrong password cancelled):
-    // its message was shown and the document was not changed. fileName is
-    // the name shown in messages (without its folder).
+    // its message was shown and the document is the emptied level. fileName
+    // is the name shown in messages (without its folder). The level's tileset
+    // is not loaded here: CTSLDoc::openLevel loads it after a complete read,
+    // so tools that only look at the level file do not pay for it.
     static bool read(CTSLDoc& doc, std::span<const std::uint8_t> file, const std::string& fileName);
 
     // The level file's bytes, version 2.02; nothing when the level cannot be

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 namespace tsl {
@@ -56,6 +57,7 @@ struct Writer {
     std::array<bool, LayerCount> content{};
     std::array<std::uint32_t, LayerCount> storedWidth{};
     std::uint16_t animOffset = 0;
+    std::array<bool, TileSlotCount> mirroredUse{};
 
     void fillInfo(FieldWriter info, int animCount)
     {
@@ -116,27 +118,23 @@ struct Writer {
     }
 
     // The game flips tile images ahead of time, so it must know which slots
-    // appear mirrored anywhere, directly or as a frame of a mirrored animation.
-    void markMirroredUse(FieldWriter info)
+    // appear mirrored anywhere, directly or as a frame of a mirrored
+    // animation. Noted while the layers are grouped, which visits every cell.
+    void noteMirrored(TileWord w)
     {
-        std::array<bool, TileSlotCount> mirrored{};
-        for (int i = 0; i < LayerCount; ++i) {
-            if (!content[i])
-                continue;
-            for (TileWord w : doc.layer(i).tiles()) {
-                if (!isMirrored(w))
-                    continue;
-                if (!isAnimated(w)) {
-                    mirrored[tileIndex(w)] = true;
-                } else if (tileIndex(w) < AnimTileCount) {
-                    const AnimTile& anim = doc.animTile(static_cast<int>(tileIndex(w)));
-                    for (int f = 0; f < anim.frameCount(); ++f)
-                        mirrored[anim.frame(f) & TileIndexMask] = true;
-                }
-            }
+        if (!isAnimated(w)) {
+            mirroredUse[tileIndex(w)] = true;
+        } else if (tileIndex(w) < AnimTileCount) {
+            const AnimTile& anim = doc.animTile(static_cast<int>(tileIndex(w)));
+            for (int f = 0; f < anim.frameCount(); ++f)
+                mirroredUse[anim.frame(f) & TileIndexMask] = true;
         }
+    }
+
+    void writeMirroredUse(FieldWriter info) const
+    {
         for (int t = 0; t < TileSlotCount; ++t)
-            info.u8(info::MirroredUse + t, mirrored[t] ? 1 : 0);
+            info.u8(info::MirroredUse + t, mirroredUse[t] ? 1 : 0);
     }
 
     void fillTileSlotsAndAnimTiles(FieldWriter info, int animCount)
@@ -175,10 +173,14 @@ struct Writer {
         return AnimOffsetOverflow;
     }
 
+    static bool eventAbove(EventWord e) { return static_cast<std::int32_t>(e) > 0; }
+
     // A memory tile word in file form; clears `shareable` for an animated
     // tile over an event of the sprite layer, which the game must keep apart.
-    std::uint16_t fileWord(TileWord w, bool eventBelow, bool& shareable) const
+    std::uint16_t fileWord(TileWord w, bool eventBelow, bool& shareable)
     {
+        if (isMirrored(w))
+            noteMirrored(w);
         if (isAnimated(w)) {
             w = static_cast<TileWord>(w + animOffset + 0x8000);
             if (eventBelow)
@@ -191,7 +193,7 @@ struct Writer {
 
     // Groups every stored row of every layer with content into quads. False
     // when the dictionary would need more entries than 16-bit indices reach.
-    bool buildQuads(QuadDictionary& dictionary, std::vector<std::uint16_t>& map) const
+    bool buildQuads(QuadDictionary& dictionary, std::vector<std::uint16_t>& map)
     {
         std::size_t entries = 0;
         for (int i = 0; i < LayerCount; ++i)
@@ -211,16 +213,22 @@ struct Writer {
                 for (std::uint32_t x = 0; x < storedWidth[i]; x += 4) {
                     QuadDictionary::Quad quad{};
                     bool shareable = true;
-                    for (std::uint32_t k = 0; k < 4; ++k) {
-                        const std::uint32_t column = x + k;
-                        TileWord w = 0;
-                        if (layer.tileWidth)
-                            w = row[column % width];
-                        else if (column < width)
-                            w = row[column];
-                        const bool eventBelow =
-                            events && column < width && static_cast<std::int32_t>(events[column]) > 0;
-                        quad[k] = fileWord(w, eventBelow, shareable);
+                    if (x + 4 <= width) {
+                        std::memcpy(quad.data(), row + x, sizeof quad);
+                        // Plain tiles are the same in both forms.
+                        if (((quad[0] | quad[1] | quad[2] | quad[3]) & (TileAnimated | TileMirrored)) != 0)
+                            for (std::uint32_t k = 0; k < 4; ++k)
+                                quad[k] = fileWord(quad[k], events && eventAbove(events[x + k]), shareable);
+                    } else {
+                        for (std::uint32_t k = 0; k < 4; ++k) {
+                            const std::uint32_t column = x + k;
+                            TileWord w = 0;
+                            if (layer.tileWidth)
+                                w = row[column % width];
+                            else if (column < width)
+                                w = row[column];
+                            quad[k] = fileWord(w, events && column < width && eventAbove(events[column]), shareable);
+                        }
                     }
                     map.push_back(static_cast<std::uint16_t>(dictionary.add(quad, shareable)));
                 }
@@ -251,10 +259,19 @@ struct Writer {
         const int animCount = doc.animTileCount();
         fillInfo(info, animCount);
         status.setStatus("Writing Tile Flip Info");
-        markMirroredUse(info);
         fillTileSlotsAndAnimTiles(info, animCount);
         animOffset = chooseAnimOffset(animCount);
         info.u16(info::AnimOffset, animOffset);
+        // Grouping the layers comes before any compression: it finds the
+        // mirrored tiles for the block, and a level whose groups do not fit
+        // is refused before any work is wasted on it.
+        QuadDictionary dictionary;
+        std::vector<std::uint16_t> map;
+        if (!buildQuads(dictionary, map)) {
+            prompter.message(LevelSerializer::TooManyQuadsText, PromptIcon::Stop);
+            return std::nullopt;
+        }
+        writeMirroredUse(info);
 
         std::array<std::uint32_t, 8> sizes{}; // C1, U1, ..., C4, U4
         auto stream = [&](int n, const void* data, std::size_t length) {
@@ -263,18 +280,10 @@ struct Writer {
         };
         status.setStatus("Compressing Level Header");
         stream(0, infoBytes.data(), infoBytes.size());
-
         status.setStatus("Compressing Event Map");
-        const std::vector<EventWord>& events = doc.layer(SpriteLayerIndex).events();
+        const EventCells& events = doc.layer(SpriteLayerIndex).events();
         stream(1, events.data(), events.size() * sizeof(EventWord));
-
         status.setStatus("Compressing Layer Data");
-        QuadDictionary dictionary;
-        std::vector<std::uint16_t> map;
-        if (!buildQuads(dictionary, map)) {
-            prompter.message(LevelSerializer::TooManyQuadsText, PromptIcon::Stop);
-            return std::nullopt;
-        }
         stream(2, dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
         stream(3, map.data(), map.size() * sizeof(std::uint16_t));
 

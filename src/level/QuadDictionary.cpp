@@ -35,18 +35,23 @@ void QuadDictionary::append(const Quad& quad)
 std::uint32_t QuadDictionary::add(const Quad& quad, bool shareable)
 {
     const std::uint64_t key = keyOf(quad);
+    if (shareable && key == lastKey_ && !words_.empty())
+        return lastFirstIndex_;
     const std::size_t slot = slotFor(key);
-    if (firstIndex_[slot] != Free) {
+    const auto index = static_cast<std::uint32_t>(size());
+    const bool known = firstIndex_[slot] != Free;
+    lastKey_ = key;
+    if (known) {
+        lastFirstIndex_ = firstIndex_[slot];
         if (shareable)
-            return firstIndex_[slot];
-        const auto index = static_cast<std::uint32_t>(size());
+            return lastFirstIndex_;
         append(quad);
         return index;
     }
-    const auto index = static_cast<std::uint32_t>(size());
     append(quad);
     keys_[slot] = key;
     firstIndex_[slot] = index;
+    lastFirstIndex_ = index;
     if (++used_ * 2 > keys_.size())
         grow();
     return index;

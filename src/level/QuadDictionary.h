@@ -37,6 +37,9 @@ private:
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> firstIndex_;
     std::size_t used_ = 0;
+    // Runs of equal groups (empty sky, repeated floor) skip the table.
+    std::uint64_t lastKey_ = 0;
+    std::uint32_t lastFirstIndex_ = 0;
 };
 
 } // namespace tsl

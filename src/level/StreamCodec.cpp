@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace tsl {
@@ -13,46 +14,51 @@ std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data,
     if (deflateInit(&z, 9) != Z_OK)
         throw std::runtime_error("zlib: deflateInit failed");
 
-    // Sync flushes add a few bytes per piece on top of deflate's own bound.
-    const std::size_t pieces = length / PieceSize + 1;
-    const std::size_t capacity = std::max<std::size_t>(length * 103 / 100 + 1024,
-                                                       deflateBound(&z, static_cast<uLong>(length)) + pieces * 16);
-    const std::size_t start = out.size();
-    out.resize(start + capacity);
+    // One piece never compresses to more than this, so every deflate call
+    // below finishes its flush in one go (a flush split over two calls would
+    // add an empty block and change the bytes).
+    std::array<std::uint8_t, 4 * PieceSize> buffer;
+    static_assert(4 * PieceSize > PieceSize + PieceSize / 16 + 64);
 
     const auto* input = static_cast<const Bytef*>(data);
-    z.next_out = out.data() + start;
-    z.avail_out = static_cast<uInt>(capacity);
+    const std::size_t start = out.size();
     std::size_t done = 0;
-    int result = Z_OK;
     do {
         const std::size_t piece = std::min(PieceSize, length - done);
         z.next_in = const_cast<Bytef*>(input + done);
         z.avail_in = static_cast<uInt>(piece);
         done += piece;
         const bool last = done == length;
-        result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        if (last ? result != Z_STREAM_END : result != Z_OK) {
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if ((last ? result != Z_STREAM_END : result != Z_OK) || z.avail_in != 0 || z.avail_out == 0) {
             deflateEnd(&z);
             throw std::runtime_error("zlib: deflate failed");
         }
+        out.insert(out.end(), buffer.data(), z.next_out);
     } while (done < length);
 
-    const std::size_t written = z.total_out;
     deflateEnd(&z);
-    out.resize(start + written);
-    return written;
+    return out.size() - start;
 }
 
-bool StreamCodec::read(std::span<const std::uint8_t> compressed, void* destination,
-                       std::size_t uncompressedSize)
+namespace {
+
+// The two-byte zlib header: deflate, a window zlib can use, no preset
+// dictionary, and the check bits right.
+bool validZlibHeader(std::span<const std::uint8_t> stream)
 {
-    std::uint8_t spare = 0; // zlib wants somewhere to write even for an empty result
-    uLongf produced = static_cast<uLongf>(uncompressedSize);
-    Bytef* dest = uncompressedSize ? static_cast<Bytef*>(destination) : &spare;
-    const int result = uncompress(dest, &produced, compressed.data(), static_cast<uLong>(compressed.size()));
-    return result == Z_OK && produced == uncompressedSize;
+    if (stream.size() < 2)
+        return false;
+    const unsigned cmf = stream[0], flg = stream[1];
+    return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 && (flg & 0x20) == 0;
 }
+
+constexpr std::size_t ZlibHeaderSize = 2;
+constexpr std::size_t ZlibTrailerSize = 4;
+
+} // namespace
 
 struct StreamCodec::Inflater::State {
     z_stream z{};
@@ -63,10 +69,18 @@ struct StreamCodec::Inflater::State {
 
 StreamCodec::Inflater::Inflater(std::span<const std::uint8_t> compressed) : state_(new State)
 {
-    state_->z.next_in = const_cast<Bytef*>(compressed.data());
-    state_->z.avail_in = static_cast<uInt>(compressed.size());
-    state_->ready = inflateInit(&state_->z) == Z_OK;
-    state_->failed = !state_->ready || compressed.size() > 0xFFFFFFFFu;
+    // The body is inflated raw: the header is checked here, and the adler-32
+    // trailer is left unchecked because the level and tileset files verify a
+    // CRC-32 over every stream byte before anything is inflated, and adler-32
+    // would cost a quarter of the inflating time to say the same again.
+    if (!validZlibHeader(compressed) || compressed.size() > 0xFFFFFFFFu) {
+        state_->failed = true;
+        return;
+    }
+    state_->z.next_in = const_cast<Bytef*>(compressed.data() + ZlibHeaderSize);
+    state_->z.avail_in = static_cast<uInt>(compressed.size() - ZlibHeaderSize);
+    state_->ready = inflateInit2(&state_->z, -15) == Z_OK;
+    state_->failed = !state_->ready;
 }
 
 StreamCodec::Inflater::~Inflater()
@@ -89,6 +103,7 @@ bool StreamCodec::Inflater::read(void* destination, std::size_t length)
         const int result = inflate(&s.z, Z_NO_FLUSH);
         if (result == Z_STREAM_END) {
             s.ended = true;
+            s.failed = s.z.avail_in < ZlibTrailerSize;
             break;
         }
         if (result != Z_OK) { // damaged, or out of input before the end
@@ -112,9 +127,16 @@ bool StreamCodec::Inflater::atEnd()
     s.z.next_out = &extra;
     s.z.avail_out = 1;
     const int result = inflate(&s.z, Z_FINISH);
-    s.ended = result == Z_STREAM_END && s.z.avail_out == 1;
+    s.ended = result == Z_STREAM_END && s.z.avail_out == 1 && s.z.avail_in >= ZlibTrailerSize;
     s.failed = !s.ended;
     return s.ended;
+}
+
+bool StreamCodec::read(std::span<const std::uint8_t> compressed, void* destination,
+                       std::size_t uncompressedSize)
+{
+    Inflater inflater(compressed);
+    return inflater.read(destination, uncompressedSize) && inflater.atEnd();
 }
 
 std::uint32_t StreamCodec::tailCrc(std::span<const std::uint8_t> file, std::size_t from)

@@ -20,7 +20,10 @@ public:
     static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length);
 
     // Inflates one complete zlib stream into destination. Returns false when
-    // the stream is damaged or does not inflate to exactly uncompressedSize bytes.
+    // the stream is damaged or does not inflate to exactly uncompressedSize
+    // bytes. The stream's adler-32 is not verified: the level and tileset
+    // files check their CRC-32 over all stream bytes before inflating, and a
+    // caller without such a check must make its own.
     static bool read(std::span<const std::uint8_t> compressed, void* destination,
                      std::size_t uncompressedSize);
 

@@ -71,6 +71,35 @@ TEST(LayerTest, ResizeKeepsOverlapAndMarksModified)
     EXPECT_FALSE(layer.hasContent());
 }
 
+// Resizing works in place; every pair of growing and shrinking directions
+// must keep exactly the overlapping rectangle, as a copy into fresh arrays would.
+TEST(LayerTest, ResizeInPlaceMatchesACopy)
+{
+    struct Size { std::uint32_t w, h; };
+    const Size sizes[] = {{10, 7}, {5, 9}, {12, 3}, {3, 12}, {1, 1}, {0, 0}, {7, 7}, {20, 20}};
+    DocHarness h;
+    Layer& sprite = h.doc->layer(SpriteLayerIndex);
+    for (const Size& from : sizes)
+        for (const Size& to : sizes) {
+            SCOPED_TRACE(testing::Message() << from.w << "x" << from.h << " -> " << to.w << "x" << to.h);
+            sprite.resize(from.w, from.h);
+            for (std::uint32_t y = 0; y < from.h; ++y)
+                for (std::uint32_t x = 0; x < from.w; ++x) {
+                    sprite.setTile(x, y, static_cast<TileWord>(1 + x + 100 * y));
+                    sprite.setEvent(x, y, 7 + x + 1000 * y);
+                }
+            sprite.resize(to.w, to.h);
+            ASSERT_EQ(sprite.tiles().size(), std::size_t(to.w) * to.h);
+            ASSERT_EQ(sprite.events().size(), std::size_t(to.w) * to.h);
+            for (std::uint32_t y = 0; y < to.h; ++y)
+                for (std::uint32_t x = 0; x < to.w; ++x) {
+                    const bool kept = x < from.w && y < from.h;
+                    ASSERT_EQ(sprite.tile(x, y), kept ? 1 + x + 100 * y : 0u) << x << "," << y;
+                    ASSERT_EQ(sprite.event(x, y), kept ? 7 + x + 1000 * y : 0u) << x << "," << y;
+                }
+        }
+}
+
 TEST(LayerTest, HasContentAndClear)
 {
     DocHarness h;

@@ -183,13 +183,40 @@ TEST(LevelReaderTest, BadFilesAreRefusedWithTheirMessage)
     }
 }
 
+// Files that store fewer groups than the layers hold: the rest reads as empty.
+TEST(LevelReaderTest, CellsNotStoredReadAsEmpty)
+{
+    LevelFileParts parts = LevelFileParts::split(sampleLevel());
+    // The sprite layer without stored groups still has its events.
+    parts.setInfoU8(info::HasContent + SpriteLayerIndex, 0);
+    // Layer 2 (index 1), the only other layer with content, stores only its
+    // first 8 columns: two groups per row.
+    parts.setInfoU32(info::StoredWidth + 4 * 1, 8);
+    parts.streams[3].assign(2 * 144 * 2, 0);
+    FieldWriter(parts.streams[3]).u16(2 * 2, 1); // row 1, group 0: entry 1, the animated tile at (1, 1)
+    DocHarness h;
+    ASSERT_TRUE(readInto(h, parts.join())) << h.prompter.last();
+    const Layer& sprite = h.doc->layer(SpriteLayerIndex);
+    EXPECT_EQ(sprite.tile(5, 5), 0);
+    EXPECT_EQ(sprite.event(5, 5), 0x3041u);
+    const Layer& layer2 = h.doc->layer(1);
+    EXPECT_EQ(layer2.width(), 576u);
+    EXPECT_EQ(layer2.tile(1, 1), makeTileWord(0, false, true));
+    std::size_t nonEmpty = 0;
+    for (TileWord w : layer2.tiles())
+        nonEmpty += w != 0;
+    EXPECT_EQ(nonEmpty, 1u);
+}
+
 TEST(LevelReaderTest, StatusTextsInOrder)
 {
     DocHarness h;
     ASSERT_TRUE(readInto(h, sampleLevel()));
     EXPECT_EQ(h.status.texts, (std::vector<std::string>{"Verifying Security Envelope", "Reading Level Header",
                                                          "Checking File Integrity", "Reading General Level Information",
-                                                         "Creating Tile cache", ""}));
+                                                         ""}));
+    // Opening the file through the document then loads the tileset and
+    // builds the tile cache, with their own progress texts.
 }
 
 } // namespace
