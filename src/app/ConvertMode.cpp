@@ -1,5 +1,6 @@
 #include "app/ConvertMode.h"
 
+#include "app/StartupChecks.h"
 #include "level/CTSLDoc.h"
 #include "level/LevelConvert.h"
 #include "platform/Files.h"
@@ -17,9 +18,9 @@ std::string configFilePath()
 
 bool checkConfigFile(Prompter& prompter)
 {
-    if (fileExists(configFilePath()))
+    if (configFileState(configFilePath()) != ConfigState::Missing)
         return true;
-    prompter.message(MissingConfigText, PromptIcon::Stop);
+    prompter.message(kConfigMissingText, PromptIcon::Stop);
     return false;
 }
 
@@ -27,7 +28,7 @@ int runConvertMode(const std::string& levelPath)
 {
     HeadlessPrompter prompter;
     if (!checkConfigFile(prompter))
-        return ExitConfigMissing;
+        return kExitConfigMissing;
     NullStatusSink status;
     auto doc = std::make_unique<CTSLDoc>(prompter, status);
     return convertLevel(*doc, levelPath);

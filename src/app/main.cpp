@@ -2,6 +2,7 @@
 // needs no display; the editor's own start-up grows into CTSLApp.
 #include "app/CommandLine.h"
 #include "app/ConvertMode.h"
+#include "app/StartupChecks.h"
 #include "level/CTSLDoc.h"
 #include "level/LevelConvert.h"
 #include "platform/Prompter.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MessageBoxPrompter prompter;
     if (!tsl::checkConfigFile(prompter))
-        return tsl::ExitConfigMissing;
+        return tsl::kExitConfigMissing;
 
     tsl::NullStatusSink status;
     auto doc = std::make_unique<tsl::CTSLDoc>(prompter, status);
