@@ -1,5 +1,9 @@
 #include "image/BmpImageReader.h"
 
+#include "image/FillPatterns.h"
+
+#include <algorithm>
+
 #include <cstring>
 
 namespace tsl {
@@ -72,80 +76,171 @@ bool BmpImageReader::readUncompressed(std::size_t pixelOffset)
     return true;
 }
 
-bool BmpImageReader::decodeRle8(std::size_t pixelOffset)
-{
-    ByteCursor codes(file(), pixelOffset);
-    // The position is (x, row) with the row counted from the bottom; x may
-    // stand at the row's end, where an end of line usually follows. A run or
-    // literal that passes the row's end goes on at the start of the row above,
-    // as one stream of pixels; nothing is ever written outside the image.
-    int x = 0;
-    int row = 0;
-    auto write = [&](std::size_t count, const std::uint8_t* literal, std::uint8_t value) {
-        while (count > 0) {
-            if (x == width) {
-                x = 0;
-                ++row;
+namespace {
+
+// Decodes RLE8 codes into a bottom-up bitmap held in top-down rows.
+//
+// The position is (x, row), the row counted from the bottom; x may stand at
+// the row's end, where an end of line usually follows. A run or literal that
+// passes the row's end goes on at the start of the row above, as one stream
+// of pixels; nothing is ever written outside the image.
+//
+// Most codes are short runs and literals well inside a row: those are written
+// 32 bytes at a time, which may leave bytes past the run ahead of x in the
+// current row. Those bytes are cleared before the position leaves the row or
+// skips pixels, so skipped pixels stay 0 as the published format wants.
+class Rle8Decoder {
+public:
+    Rle8Decoder(std::uint8_t* pixels, int width, int height, ByteView codes, std::size_t start)
+        : pixels_(pixels), width_(width), height_(height), in_(codes.data() + start),
+          inEnd_(codes.data() + codes.size())
+    {
+        rowStart_ = rowFromBottom(0);
+    }
+
+    // False when the codes contradict the picture (corrupt).
+    bool run()
+    {
+        const FillPatterns& patterns = fillPatterns();
+        // The longest code with the bytes a 32-byte copy may read past it.
+        constexpr std::ptrdiff_t longestCode = 2 + 255 + 1 + 32;
+        while (row_ < height_) {
+            if (inEnd_ - in_ >= longestCode) {
+                // Runs and literals of up to 32 pixels well inside the row:
+                // one 32-byte write each.
+                const std::uint8_t count = in_[0];
+                const std::uint8_t value = in_[1];
+                if (count != 0 && count <= 32 && x_ + 32 <= width_) {
+                    fill32(rowStart_ + x_, patterns, value);
+                    x_ += count;
+                    in_ += 2;
+                    continue;
+                }
+                if (count == 0 && value >= 3 && x_ + ((value + 31) & ~31) <= width_) {
+                    for (int done = 0; done < value; done += 32)
+                        copy32(rowStart_ + x_ + done, in_ + 2 + done);
+                    x_ += value;
+                    in_ += 2 + value + (value & 1);
+                    continue;
+                }
             }
-            if (row >= height)
+            bool endOfBitmap = false;
+            if (!carefulCode(endOfBitmap))
                 return false;
-            std::size_t piece = std::min(count, static_cast<std::size_t>(width - x));
-            std::uint8_t* out = rowFromBottom(row) + x;
+            if (endOfBitmap)
+                return true;
+        }
+        // The rows ran out before the end of bitmap. Encoders commonly close
+        // the top row with an end of line and then the end of bitmap, which
+        // the published format allows: that end of bitmap completes the picture.
+        return row_ == height_ && x_ == 0 && inEnd_ - in_ >= 2 && in_[0] == 0 && in_[1] == 1;
+    }
+
+private:
+    std::uint8_t* rowFromBottom(int bitmapRow) const
+    {
+        return pixels_ + static_cast<std::size_t>(height_ - 1 - bitmapRow) * static_cast<std::size_t>(width_);
+    }
+
+    // Clears what 32-byte writes left ahead of x in the current row.
+    void clearAhead()
+    {
+        std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(std::min(32, width_ - x_)));
+    }
+
+    void moveTo(int x, int row)
+    {
+        clearAhead();
+        x_ = x;
+        if (row != row_) {
+            row_ = row;
+            if (row_ < height_)
+                rowStart_ = rowFromBottom(row_);
+        }
+    }
+
+    bool take(std::uint8_t& value)
+    {
+        if (in_ == inEnd_)
+            return false;
+        value = *in_++;
+        return true;
+    }
+
+    // Writes exactly `count` pixels, going on in the rows above.
+    bool write(std::size_t count, const std::uint8_t* literal, std::uint8_t value)
+    {
+        while (count > 0) {
+            if (x_ == width_)
+                moveTo(0, row_ + 1);
+            if (row_ >= height_)
+                return false; // past the end of the image
+            const std::size_t piece = std::min(count, static_cast<std::size_t>(width_ - x_));
             if (literal) {
-                std::memcpy(out, literal, piece);
+                std::memcpy(rowStart_ + x_, literal, piece);
                 literal += piece;
             } else {
-                std::memset(out, value, piece);
+                std::memset(rowStart_ + x_, value, piece);
             }
-            x += static_cast<int>(piece);
+            x_ += static_cast<int>(piece);
             count -= piece;
         }
         return true;
-    };
-    while (row < height) {
+    }
+
+    // One code read byte by byte with every check.
+    bool carefulCode(bool& endOfBitmap)
+    {
         std::uint8_t count, value;
-        if (!codes.takeU8(count) || !codes.takeU8(value))
+        if (!take(count) || !take(value))
             return false;
-        if (count > 0) {
-            if (!write(count, nullptr, value))
-                return false;
-            continue;
-        }
+        if (count > 0)
+            return write(count, nullptr, value);
         switch (value) {
         case 0: // end of line
-            x = 0;
-            ++row;
-            break;
+            moveTo(0, row_ + 1);
+            return true;
         case 1: // end of bitmap
+            clearAhead();
+            endOfBitmap = true;
             return true;
         case 2: { // delta: right and up
             std::uint8_t dx, dy;
-            if (!codes.takeU8(dx) || !codes.takeU8(dy))
+            if (!take(dx) || !take(dy))
                 return false;
-            x += dx;
-            row += dy;
-            if (x > width || row >= height)
+            if (x_ + dx > width_ || row_ + dy >= height_)
                 return false; // a skip that leaves the image
-            break;
+            moveTo(x_ + dx, row_ + dy);
+            return true;
         }
         default: { // literal pixels, padded to an even count
-            const std::uint8_t* literal = nullptr;
-            if (!codes.takeBytes(value, literal) || !write(value, literal, 0))
+            if (inEnd_ - in_ < value)
                 return false;
-            if (value & 1) {
-                std::uint8_t padding;
-                if (!codes.takeU8(padding))
-                    return false;
-            }
-            break;
+            const std::uint8_t* literal = in_;
+            in_ += value;
+            if (!write(value, literal, 0))
+                return false;
+            std::uint8_t padding;
+            return !(value & 1) || take(padding);
         }
         }
     }
-    // The rows ran out before the end of bitmap. Encoders commonly close the
-    // top row with an end of line and then the end of bitmap, which the
-    // published format allows: that end of bitmap completes the picture.
-    std::uint8_t count, value;
-    return row == height && x == 0 && codes.takeU8(count) && codes.takeU8(value) && count == 0 && value == 1;
+
+    std::uint8_t* const pixels_;
+    const int width_;
+    const int height_;
+    const std::uint8_t* in_;
+    const std::uint8_t* const inEnd_;
+    int x_ = 0;
+    int row_ = 0;
+    std::uint8_t* rowStart_ = nullptr;
+};
+
+} // namespace
+
+bool BmpImageReader::decodeRle8(std::size_t pixelOffset)
+{
+    return Rle8Decoder(pixels.data(), width, height, file(), pixelOffset).run();
 }
 
 } // namespace tsl

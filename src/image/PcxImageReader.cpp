@@ -1,5 +1,7 @@
 #include "image/PcxImageReader.h"
 
+#include "image/FillPatterns.h"
+
 #include <cstring>
 
 #include <emmintrin.h>
@@ -12,19 +14,6 @@ constexpr std::size_t paletteTrailerSize = 769; // the marker byte 12 and 768 pa
 constexpr std::uint8_t paletteMarker = 12;
 constexpr int longestRun = 63;
 
-// Writes 32 (or, for a longer run, 64) copies of `value` from `out`: more
-// than the run needs, so short runs need no branch on their length. The
-// bytes past the run are overwritten by the codes that follow.
-inline void fillAhead(std::uint8_t* out, std::uint8_t value, std::size_t length)
-{
-    const __m128i fill = _mm_set1_epi8(static_cast<char>(value));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), fill);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), fill);
-    if (length > 32) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), fill);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), fill);
-    }
-}
 } // namespace
 
 PcxImageReader::PcxImageReader(std::ostream& errors) : ImageReader("ZSoft PCX", errors) {}
@@ -60,35 +49,123 @@ bool PcxImageReader::parseFile()
     return true;
 }
 
+namespace {
+
+// Bit i set for each byte i of the 64 with both top bits set (0xC0 and up).
+std::uint64_t highBytes(const std::uint8_t* bytes)
+{
+    const __m128i threshold = _mm_set1_epi8(static_cast<char>(0xC0));
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + part * 16));
+        const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(chunk, threshold), chunk);
+        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(high))) << (part * 16);
+    }
+    return mask;
+}
+
+constexpr std::uint64_t evenBits = 0x5555555555555555ull;
+
+// The bulk of a run stream; see decodeRuns. Returns with `in` and `out` at
+// the first code and pixel left for the careful tail.
+template <class Fill>
+__attribute__((always_inline)) inline void decodeBlocks(const std::uint8_t*& inRef, const std::uint8_t* inEnd,
+                                                        std::uint8_t*& outRef, std::uint8_t* outEnd)
+{
+    const std::uint8_t* in = inRef;
+    std::uint8_t* out = outRef;
+    // The bulk of the picture, 64 code bytes at a time. Which bytes are run
+    // markers follows from the bytes alone: the byte after a marker is its
+    // value, and every other byte with both top bits set is a marker. So in a
+    // stretch of such bytes that starts right after a plain pixel or a value,
+    // markers and values alternate, markers first. Marker, value and plain
+    // pixel masks come from a few word operations; the writes then go from
+    // one pixel or value to the next without a branch on the data, which in
+    // drawn pictures mixes runs and plain pixels in no order a branch
+    // predictor could follow. A block writes at most 32 runs of 63 pixels
+    // plus the 64 bytes a fill may write ahead, so the room is checked once.
+    constexpr std::size_t roomForBlock = 32 * 63 + 64;
+    const FillPatterns& patterns = fillPatterns();
+    std::uint64_t valueFirst = 0; // 1 when the previous block ended with a marker
+    while (inEnd - in >= 64 && static_cast<std::size_t>(outEnd - out) >= roomForBlock) {
+        const std::uint64_t allHigh = highBytes(in);
+        const std::uint64_t high = allHigh & ~valueFirst;
+        const std::uint64_t stretchStarts = high & ~(high << 1);
+        const std::uint64_t evenStretches = high & ~(high + (stretchStarts & evenBits));
+        const std::uint64_t markers = (evenStretches & evenBits) | (high & ~evenStretches & ~evenBits);
+        const std::uint64_t values = markers << 1 | valueFirst;
+        std::uint64_t writers = values | (~allHigh & ~values); // values and plain pixels
+        while (writers != 0) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(writers));
+            writers &= writers - 1;
+            const std::size_t isValue = (values >> at) & 1;
+            // in[-1] is the last header byte before the first block: always
+            // inside the file data, and unused there since the stream opens
+            // with a code.
+            const std::size_t length = in[static_cast<std::ptrdiff_t>(at) - 1] & 63;
+            const std::size_t count = (isValue * length) | (1 - isValue);
+            // 32 bytes for any run up to that length (the usual ones), 64 for
+            // longer: what lies past the run is overwritten by the codes that
+            // follow.
+            Fill::fill32(out, patterns, in[at]);
+            if (count > 32)
+                Fill::fill32(out + 32, patterns, in[at]);
+            out += count;
+        }
+        valueFirst = markers >> 63;
+        in += 64;
+    }
+    if (valueFirst)
+        --in; // the run's value is still to come: the tail reads the marker again
+    inRef = in;
+    outRef = out;
+}
+
+// Fills with two 16-byte stores, which every x86-64 processor has.
+struct SseFill {
+    static void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t value)
+    {
+        tsl::fill32(out, patterns, value);
+    }
+};
+
+// Fills with one 32-byte store when built for a processor that has them
+// (and only used there: elsewhere the compiler would split it clumsily).
+struct WideFill {
+    using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+    static void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t value)
+    {
+        Bytes32 fill;
+        std::memcpy(&fill, patterns.rows[value], sizeof fill);
+        std::memcpy(out, &fill, sizeof fill);
+    }
+};
+
+// The loop built for processors with 32-byte stores, chosen at run time.
+__attribute__((target("avx2"))) void decodeBlocksAvx2(const std::uint8_t*& in, const std::uint8_t* inEnd,
+                                                      std::uint8_t*& out, std::uint8_t* outEnd)
+{
+    decodeBlocks<WideFill>(in, inEnd, out, outEnd);
+}
+
+void decodeBlocksPlain(const std::uint8_t*& in, const std::uint8_t* inEnd, std::uint8_t*& out, std::uint8_t* outEnd)
+{
+    decodeBlocks<SseFill>(in, inEnd, out, outEnd);
+}
+
+} // namespace
+
 bool PcxImageReader::decodeRuns(ByteView runs)
 {
     std::uint8_t* out = pixels.data();
     std::uint8_t* const outEnd = out + pixels.size();
     const std::uint8_t* in = runs.data();
     const std::uint8_t* const inEnd = in + runs.size();
-    // The bulk of the picture, one input byte per step without branches on
-    // the data: in drawn pictures runs and plain pixels alternate in no
-    // order a branch predictor could follow. A byte is a run's value when
-    // the byte before it was a run marker, a run marker when it has its top
-    // two bits set and is no value, and a plain pixel otherwise; so the only
-    // state carried from byte to byte is one bit and the run length.
-    if (pixels.size() >= 64) {
-        std::uint8_t* const fastEnd = outEnd - 64;
-        std::size_t afterMarker = 0; // 1 when the previous byte was a run marker
-        std::size_t runLength = 0;
-        while (out <= fastEnd && in < inEnd) {
-            const std::uint8_t b = *in++;
-            const std::size_t marker = (b >> 6) == 3 ? 1 : 0;
-            const std::size_t plain = (1 - afterMarker) & (1 - marker);
-            const std::size_t count = afterMarker * runLength + plain;
-            fillAhead(out, b, count);
-            out += count;
-            runLength = b & 63;
-            afterMarker = marker & (1 - afterMarker);
-        }
-        if (afterMarker)
-            --in; // the run's value is still to come: the tail reads the marker again
-    }
+    if (processorHasAvx2())
+        decodeBlocksAvx2(in, inEnd, out, outEnd);
+    else
+        decodeBlocksPlain(in, inEnd, out, outEnd);
+
     // The last pixels, with every run cut to what is missing.
     while (out < outEnd) {
         if (in == inEnd)

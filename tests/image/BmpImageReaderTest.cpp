@@ -63,6 +63,26 @@ TEST(BmpImageReaderTest, Rle8Codes)
     }
 }
 
+TEST(BmpImageReaderTest, SkippedPixelsStayZeroAfterRunsAndLiterals)
+{
+    // Wide enough, and with enough bytes after the end of bitmap, for the
+    // reader's 32-byte writes: pixels passed over by an end of line, a delta
+    // or the end of bitmap stay 0 all the same.
+    Bytes codes = {3, 5, 0, 4, 1, 2, 3, 4, 0, 0, // row 0: run, literal, end of line
+                   2, 6, 0, 2, 10, 1,            // row 1: run, delta to row 2
+                   1, 9, 0, 1};                  // row 2: one pixel, end of bitmap
+    codes.resize(codes.size() + 400, 0xAB);
+    const int width = 64;
+    Bytes expected(width * 3, 0);
+    expected[12] = 9;                                    // top row (row 2)
+    expected[width] = expected[width + 1] = 6;           // row 1
+    const Bytes bottom = {5, 5, 5, 1, 2, 3, 4};          // row 0
+    std::copy(bottom.begin(), bottom.end(), expected.begin() + 2 * width);
+    OpenedImage opened = openAs("skips.bmp", rle8File(width, 3, codes));
+    ASSERT_NE(opened.reader, nullptr) << opened.errors();
+    expectPicture(*opened.reader, expected, width, 3);
+}
+
 TEST(BmpImageReaderTest, RefusesVariantsAndDamage)
 {
     const Bytes good = encodeBmp(makePicture(8, 2), BmpKind::Uncompressed);

@@ -23,14 +23,47 @@ TEST(PcxImageReaderTest, ReadsAPictureWithItsPalette)
 {
     // Width 33: runs never cross rows in our encoder, but rows are not
     // padded because bytes per line equals the width.
-    for (auto [width, height] : {std::pair{320, 64}, {33, 5}, {1, 1}}) {
-        const Picture picture = makePicture(width, height, 3);
+    for (auto [width, height] : {std::pair{320, 64}, {33, 5}, {1, 1}, {320, 300}}) {
+        const Picture picture = height == 300 ? makeTilesetPicture(width, height) : makePicture(width, height, 3);
         OpenedImage opened = openAs("p.pcx", encodePcx(picture));
         ASSERT_NE(opened.reader, nullptr) << opened.errors();
         EXPECT_EQ(opened.errors(), "");
         EXPECT_EQ(opened.reader->bitsPerPixel, 8);
         EXPECT_EQ(opened.reader->frameCount(), 1);
         expectPicture(*opened.reader, picture);
+    }
+}
+
+TEST(PcxImageReaderTest, AnyCodeStreamDecodesAsTheCodesSay)
+{
+    // Arbitrary bytes are a valid run stream: runs of every length, values
+    // of 0xC0 and up, stretches of markers. The reader must agree with the
+    // plain reading of the codes, one at a time.
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 20; ++round) {
+        Bytes codes(30000);
+        for (std::uint8_t& code : codes) {
+            seed = seed * 1103515245u + 12345u;
+            code = static_cast<std::uint8_t>(seed >> 24);
+            if (round % 2 && (seed >> 8) % 3 == 0)
+                code |= 0xC0; // more markers, and markers as values
+        }
+        Bytes expected;
+        for (std::size_t at = 0; at < codes.size() - 1; ++at) {
+            if ((codes[at] & 0xC0) == 0xC0) {
+                expected.insert(expected.end(), codes[at] & 63, codes[at + 1]);
+                ++at;
+            } else {
+                expected.push_back(codes[at]);
+            }
+        }
+        const int width = 100;
+        const int height = static_cast<int>(expected.size() / width) - round; // leaves codes unused
+        expected.resize(static_cast<std::size_t>(width) * height);
+        OpenedImage opened = openAs("any.pcx", pcxWithRuns(width, height, codes));
+        ASSERT_NE(opened.reader, nullptr) << opened.errors();
+        SCOPED_TRACE(round);
+        expectPicture(*opened.reader, expected, width, height);
     }
 }
 

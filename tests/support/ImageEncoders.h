@@ -64,6 +64,47 @@ inline Picture makePicture(int width, int height, unsigned seed = 1)
     return picture;
 }
 
+// A tall tileset source as artists draw them, for the decoding benchmarks:
+// 32 × 32 cells of which three in eight hold a shaded, outlined sprite on the
+// transparent index 0, two are flat or shaded top to bottom, two a speckled
+// texture and one shaded left to right. Palette as makePicture.
+inline Picture makeTilesetPicture(int width, int height)
+{
+    Picture picture = makePicture(1, 1);
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t cell = static_cast<std::uint32_t>((y / 32) * ((width + 31) / 32) + x / 32);
+            const std::uint32_t hash = cell * 2654435761u >> 7;
+            const int base = 16 + static_cast<int>(hash % 200);
+            const int cx = x % 32 - 16, cy = y % 32 - 16;
+            noise = noise * 1103515245u + 12345u;
+            int value;
+            switch (hash % 8) {
+            case 0: case 1: case 2: { // a sprite: outline, bands of shading
+                const int reach = cx * cx + cy * cy * 2;
+                if (reach > 220)
+                    value = 0;
+                else if (reach > 180)
+                    value = 15;
+                else
+                    value = base + cx * cx / 40 + (cy < -6 ? 1 : 0);
+                break;
+            }
+            case 3: value = base; break;
+            case 4: value = base + (y % 32) / 4; break;
+            case 5: case 6: value = (noise >> 24) % 3 == 0 ? base + static_cast<int>((noise >> 16) % 6) : base; break;
+            default: value = base + (x % 32) / 4; break;
+            }
+            picture.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(value);
+        }
+    }
+    return picture;
+}
+
 // ZSoft PCX version 5, one 8-bit plane, rows encoded one by one.
 inline Bytes encodePcx(const Picture& p)
 {
