@@ -57,7 +57,7 @@ TEST(BundledConfigurationTest, OtherSectionsArePresent)
     PrivateProfile config = PrivateProfile::fromFile(BundledConfig);
     EXPECT_FALSE(config.readString("Textures", "0").empty());
     EXPECT_EQ(config.readString("Tiles", "1"), "Translucent");
-    EXPECT_EQ(config.readInt("TileSets", "Amount", -1), 0);
+    EXPECT_EQ(config.readInt("TileSets", "Amount", -1), 2); // the sample tilesets
     EXPECT_EQ(config.readInt("srEvents", "Amount", 0), 1);
     EXPECT_EQ(config.readString("srEvents", "0.FindEvents", {}, 2046), "28292A2B");
 }
