@@ -263,7 +263,11 @@ void paintHills(Layer& layer)
         p.platform(x0, x1, base - 1, HillLeft, HillTop, HillRight);
         p.row(x0, x1, base, HillFill);
     }
-    for (std::uint32_t x : {14u, 30u, 48u}) { // trees: a crown of four tiles standing on the hills
+    for (std::uint32_t x : {11u, 27u, 50u}) {
+        p.put(x, base - 1, BushLeft);
+        p.put(x + 1, base - 1, BushRight);
+    }
+    for (std::uint32_t x : {1u, 14u, 30u, 34u, 48u}) { // trees: a crown of four tiles standing on the hills
         p.put(x, base - 2, CrownTopLeft);
         p.put(x + 1, base - 2, CrownTopRight);
         p.put(x, base - 1, CrownBottomLeft);

@@ -427,6 +427,8 @@ void paintHill(Tile t, const Colours& c, int kind, std::uint32_t seed)
                 continue;
             }
             int shade = 5 + (noise(x / 2, y / 2, seed) % 4 == 0 ? 1 : 0);
+            if (kind == 3 && (y + static_cast<int>(std::lround(2 * std::sin(x / 5.0)))) % 16 < 3)
+                shade -= 1; // hedgerows between the far fields
             if (kind != 3 && y - top < 2)
                 shade = 9; // the lit crest
             if ((noise(x / 4, y / 3, seed + 1) & 31) == 0)
