@@ -3,6 +3,7 @@
 #   make test   build and run all tests, then the fuzz targets for a bounded time
 #   make bench  Release build, every benchmark, the required ratios
 #   make fuzz   only the fuzz targets (FUZZ_SECONDS each)
+#   make install  the programs, data, desktop entry and level file type into PREFIX
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
             libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb \
@@ -10,8 +11,9 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-d
 BUILD ?= build
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test fuzz bench clean
+.PHONY: all deps build run test fuzz bench install clean
 
 all: build
 
@@ -44,6 +46,9 @@ bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF
 	cmake --build build-release -j $(JOBS)
 	./build-release/bin/tessellate_bench
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf $(BUILD) build-release build-fuzz

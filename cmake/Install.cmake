@@ -1,0 +1,49 @@
+# `make install` (PREFIX, default /usr/local) or `cmake --install build --prefix DIR`.
+#
+# The editor looks for QMP.ini, its tilesets and TSLHelp/ in the folder of its
+# own executable, so the programs and the shipped data are installed together
+# into PREFIX/lib/tessellate; PREFIX/bin only holds symbolic links to them (the
+# program folder is found through /proc/self/exe, which resolves the link).
+# The desktop entry, the level file type and the icon go to PREFIX/share.
+
+set(TESSELLATE_APP_DIR lib/tessellate)
+
+set(tessellate_programs tessellate-cli)
+if(TARGET tessellate)
+  list(APPEND tessellate_programs tessellate)
+endif()
+
+install(TARGETS ${tessellate_programs} RUNTIME DESTINATION ${TESSELLATE_APP_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TESSELLATE_APP_DIR})
+
+if(TARGET tessellate)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.desktop DESTINATION share/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg
+          DESTINATION share/icons/hicolor/scalable/apps)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate-mime.xml
+        DESTINATION share/mime/packages RENAME tessellate.xml)
+
+# Links in bin/ and the desktop's caches. The prefix is read when installing,
+# so `cmake --install --prefix` works without reconfiguring; under DESTDIR (a
+# package being staged) the caches are left to the package manager.
+install(CODE "
+  set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  file(MAKE_DIRECTORY \"\${prefix}/bin\")
+  foreach(program ${tessellate_programs})
+    set(link \"\${prefix}/bin/\${program}\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"../${TESSELLATE_APP_DIR}/\${program}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Linking: \${link} -> ../${TESSELLATE_APP_DIR}/\${program}\")
+  endforeach()
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    find_program(update_mime update-mime-database)
+    if(update_mime)
+      execute_process(COMMAND \"\${update_mime}\" \"\${prefix}/share/mime\")
+    endif()
+    find_program(update_desktop update-desktop-database)
+    if(update_desktop AND EXISTS \"\${prefix}/share/applications\")
+      execute_process(COMMAND \"\${update_desktop}\" \"\${prefix}/share/applications\")
+    endif()
+  endif()
+")
