@@ -16,6 +16,23 @@ endif()
 install(TARGETS ${tessellate_programs} RUNTIME DESTINATION ${TESSELLATE_APP_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TESSELLATE_APP_DIR})
 
+# The sample content is made by the build into the program folder: the
+# compiled tilesets, their drawn sources in Tiles/ and the levels in levels/.
+# QMP.ini and the help come from data/ above, not from the build folder, where
+# running the editor rewrites its configuration.
+install(CODE "
+  set(app \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSELLATE_APP_DIR}\")
+  file(GLOB tilesets \"${TESSELLATE_BIN_DIR}/*.qmt\")
+  if(tilesets)
+    file(INSTALL \${tilesets} DESTINATION \"\${app}\")
+  endif()
+  foreach(folder Tiles levels)
+    if(IS_DIRECTORY \"${TESSELLATE_BIN_DIR}/\${folder}\")
+      file(INSTALL \"${TESSELLATE_BIN_DIR}/\${folder}\" DESTINATION \"\${app}\")
+    endif()
+  endforeach()
+")
+
 if(TARGET tessellate)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.desktop DESTINATION share/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg
