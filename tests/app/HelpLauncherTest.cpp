@@ -3,6 +3,7 @@
 #include "app/HelpLauncher.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,6 +165,19 @@ TEST(Help, OnLinuxTheCompiledHelpSettingShowsNothing)
     EXPECT_TRUE(f.opened.empty());
     EXPECT_TRUE(f.prompter.shown.empty());
     EXPECT_EQ(help.lastHelpWindow(), 0u);
+}
+
+TEST(Help, DesktopWithoutAnyHandlerGivesTheBrowserMessage)
+{
+    // The offscreen platform has no desktop services at all, which is what a
+    // machine without any browser or xdg-open looks like to the editor.
+    if (QGuiApplication::platformName() != "offscreen")
+        GTEST_SKIP() << "would start a real browser";
+    test::ScriptedPrompter prompter;
+    HelpLauncher help("/opt/tessellate/", false, prompter);
+    help.help("View_Parallax");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, HelpLauncher::browserFailure("/opt/tessellate/TSLHelp/View_Parallax.htm"));
 }
 
 } // namespace
