@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
+#include "tileset/TilesetReader.h"
 
 namespace tsl {
 
@@ -134,10 +135,10 @@ bool CTSLDoc::runSaveChecks()
 
 void CTSLDoc::loadLevelTileset(const std::string& tilesetName)
 {
-    // The name is already in the properties; the tileset reader (tile slots,
-    // palette, tile count) plugs in here. The cache is rebuilt whatever the
-    // load's outcome: a failed load leaves the slots as they were.
-    (void)tilesetName;
+    // The name is already in the properties. A failed load has shown its
+    // message and left the tile count 0; the cache is rebuilt whatever the
+    // outcome (the slots keep what they held).
+    loadTileset(tileset, programFolder(), tilesetName, prompter_);
     tileCache.buildTileCache(tileset, status_);
 }
 

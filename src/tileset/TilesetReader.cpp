@@ -126,6 +126,12 @@ std::string readTileset(Tileset& tileset, std::span<const std::uint8_t> file)
 bool loadTileset(Tileset& tileset, const std::string& folder, const std::string& fileName,
                  Prompter& prompter)
 {
+    if (fileName.empty()) {
+        // A level saved before any tileset was chosen names none: there is
+        // nothing to load and nothing to complain about.
+        tileset.tileCount = 0;
+        return false;
+    }
     std::string path = resolveFileIgnoringCase(folder, fileName);
     std::vector<std::uint8_t> bytes;
     try {

@@ -40,7 +40,8 @@ std::string readTileset(Tileset& tileset, std::span<const std::uint8_t> file);
 // missing). Every failure is shown through the prompter:
 //   "Couldn't load tileset %s (reason)"  for file-system failures,
 //   "Couldn't load tilset %s\n\n%s"      for failed checks (full path, check text).
-// Returns whether the tileset was loaded.
+// An empty file name (a level that names no tileset) loads nothing: tile
+// count 0, no message. Returns whether the tileset was loaded.
 bool loadTileset(Tileset& tileset, const std::string& folder, const std::string& fileName,
                  Prompter& prompter);
 

@@ -245,6 +245,17 @@ TEST(LoadTilesetTest, MessagesForFileErrorsAndFailedChecks)
     EXPECT_EQ(tileset.tileCount, 0u);
 }
 
+TEST(LoadTilesetTest, NoNameLoadsNothingWithoutAMessage)
+{
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    Tileset tileset;
+    tileset.tileCount = 5;
+    EXPECT_FALSE(loadTileset(tileset, dir.path(), "", prompter));
+    EXPECT_EQ(tileset.tileCount, 0u);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST(LoadTilesetTest, FindsTheFileIgnoringCase)
 {
     test::TempDir dir;
