@@ -72,6 +72,8 @@ std::string levelJson(const CTSLDoc& doc, std::uint16_t version, bool cells)
     json.key("hideInList").value(p.hideInList);
     json.key("b1Filename").value(p.b1Filename);
     json.key("tileset").value(p.tilesetName);
+    json.key("tilesetDescription").value(doc.tileset.description);
+    json.key("tileCount").value(doc.tileset.tileCount);
     json.key("startPos").value(p.startPosition);
     json.key("nextLevel").value(p.nextLevel);
     json.key("waterHeight").value(p.waterHeight);
@@ -162,6 +164,9 @@ int runInfoCommand(int argc, char** argv)
     }
     if (!LevelSerializer::read(*doc, bytes, fileNameOf(path)))
         return 1;
+    // As opening the level in the editor does: its tileset from the program
+    // folder (a failure is reported on standard error; the count stays 0).
+    doc->loadLevelTileset(doc->properties.tilesetName);
     const std::uint16_t version = FileBytes(bytes).u16(levelfile::HeaderOffset + levelfile::header::Version);
     const std::string json = levelJson(*doc, version, cells);
     std::fwrite(json.data(), 1, json.size(), stdout);

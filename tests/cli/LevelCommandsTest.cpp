@@ -57,9 +57,11 @@ TEST_F(LevelFixture, InfoPrintsTheLevelAsJson)
 
     const CliRun run = runCli("info '" + dir.file("a.qmp") + "' --password pw", dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // The level's tileset is not in the program folder: reported, no tiles.
+    EXPECT_EQ(run.err, "Couldn't load tileset " + std::string(TESSELLATE_BIN_DIR) + "/Jungle.qmt (File not found)\n");
     const std::string head = "{\"version\":514,\"passwordHash\":" + std::to_string(passwordHashOf("pw"))
                              + ",\"hideInList\":false,\"b1Filename\":\"caf\xC3\xA9\\\"1\",\"tileset\":\"Jungle.qmt\","
+                               "\"tilesetDescription\":\"\",\"tileCount\":0,"
                                "\"startPos\":\"\",\"nextLevel\":\"\",\"waterHeight\":\"\",\"musicFile\":\"\","
                                "\"helpStrings\":[\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
                                "\"\",\"\"],\"currentLayer\":2,\"scrollX\":7,\"scrollY\":9,\"ambientMin\":64,"
