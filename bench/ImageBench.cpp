@@ -84,7 +84,7 @@ void decodeFlc(test::Bytes file)
 // the timing starts: copying the file bytes is reading, not decoding.
 double decodeSeconds(const test::Bytes& file, void (*decode)(test::Bytes))
 {
-    constexpr int runs = 20;
+    constexpr int runs = 60;
     std::vector<test::Bytes> copies(runs, file);
     std::size_t next = 0;
     return bestSeconds([&] { decode(std::move(copies[next++])); }, runs, 0.0);

@@ -104,7 +104,7 @@ bool AnmImageReader::loadPage(int page)
     return true;
 }
 
-bool AnmImageReader::decodeFrame(int frame, int page, std::vector<std::uint8_t>& work)
+bool AnmImageReader::decodeFrame(int frame, int page, PixelBuffer& work)
 {
     if (page != loadedPage_ && !loadPage(page))
         return false;
@@ -127,7 +127,7 @@ bool AnmImageReader::decodeFrame(int frame, int page, std::vector<std::uint8_t>&
     return applyDelta(bytes.sub(codesStart, bytes.size() - codesStart), work);
 }
 
-bool AnmImageReader::applyDelta(ByteView codes, std::vector<std::uint8_t>& picture)
+bool AnmImageReader::applyDelta(ByteView codes, PixelBuffer& picture)
 {
     ByteCursor in(codes);
     std::size_t position = 0;

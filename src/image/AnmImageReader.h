@@ -47,8 +47,8 @@ private:
     int pageOfFrame(int frame) const;
     bool loadPage(int page);
     // Applies the frame's record to `work`; false when the page or record is damaged.
-    bool decodeFrame(int frame, int page, std::vector<std::uint8_t>& work);
-    static bool applyDelta(ByteView codes, std::vector<std::uint8_t>& picture);
+    bool decodeFrame(int frame, int page, PixelBuffer& work);
+    static bool applyDelta(ByteView codes, PixelBuffer& picture);
 
     int framesField_ = 0;
     std::uint8_t hasLastDelta_ = 0;
@@ -56,7 +56,7 @@ private:
     std::array<LargePage, 256> largePages_{};
     int loadedPage_ = -1;
     LoadedPage page_;
-    std::vector<std::uint8_t> work_;
+    PixelBuffer work_;
 };
 
 } // namespace tsl

@@ -51,13 +51,16 @@ bool BmpImageReader::parseFile()
         palette[entry * 3 + 2] = data.u8(at);
     }
 
-    if (!allocatePixels())
-        return false;
     if (pixelOffset < headersSize || pixelOffset > data.size())
         return corrupt();
+    // Both decoders write every pixel, rows skipped by RLE8 codes included.
+    if (!allocatePixels(Clear::NoDecoderWritesAll))
+        return false;
     bool decoded = compression == rle8 ? decodeRle8(pixelOffset) : readUncompressed(pixelOffset);
-    if (!decoded)
+    if (!decoded) {
+        pixels.clear(); // half-decoded, and maybe not all written
         return corrupt();
+    }
     bitsPerPixel = 8;
     return true;
 }
@@ -85,10 +88,12 @@ namespace {
 // passes the row's end goes on at the start of the row above, as one stream
 // of pixels; nothing is ever written outside the image.
 //
-// Most codes are short runs and literals well inside a row: those are written
-// 32 bytes at a time, which may leave bytes past the run ahead of x in the
-// current row. Those bytes are cleared before the position leaves the row or
-// skips pixels, so skipped pixels stay 0 as the published format wants.
+// The decoder writes every pixel, so `pixels` need not be cleared first:
+// pixels passed over by an end of line, a delta or the end of bitmap are
+// set to 0, as the published format wants. Most codes are short runs and
+// literals well inside a row: those are written 32 bytes at a time, which
+// may leave bytes past the run ahead of x in the current row; the same
+// clearing covers them before the position passes them.
 class Rle8Decoder {
 public:
     Rle8Decoder(std::uint8_t* pixels, int width, int height, ByteView codes, std::size_t start)
@@ -142,21 +147,33 @@ private:
         return pixels_ + static_cast<std::size_t>(height_ - 1 - bitmapRow) * static_cast<std::size_t>(width_);
     }
 
-    // Clears what 32-byte writes left ahead of x in the current row.
-    void clearAhead()
+    // Sets the pixels from the position up to (x, row), in the order of the
+    // bitmap, to 0 and moves there.
+    void clearTo(int x, int row)
     {
-        std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(std::min(32, width_ - x_)));
+        if (row == row_) {
+            std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(x - x_));
+            x_ = x;
+            return;
+        }
+        std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(width_ - x_));
+        for (int between = row_ + 1; between < std::min(row, height_); ++between)
+            std::memset(rowFromBottom(between), 0, static_cast<std::size_t>(width_));
+        row_ = row;
+        x_ = 0;
+        if (row_ < height_) {
+            rowStart_ = rowFromBottom(row_);
+            std::memset(rowStart_, 0, static_cast<std::size_t>(x));
+            x_ = x;
+        }
     }
 
-    void moveTo(int x, int row)
+    // The current row is full: go on at the start of the row above.
+    void nextRow()
     {
-        clearAhead();
-        x_ = x;
-        if (row != row_) {
-            row_ = row;
-            if (row_ < height_)
-                rowStart_ = rowFromBottom(row_);
-        }
+        x_ = 0;
+        if (++row_ < height_)
+            rowStart_ = rowFromBottom(row_);
     }
 
     bool take(std::uint8_t& value)
@@ -172,7 +189,7 @@ private:
     {
         while (count > 0) {
             if (x_ == width_)
-                moveTo(0, row_ + 1);
+                nextRow();
             if (row_ >= height_)
                 return false; // past the end of the image
             const std::size_t piece = std::min(count, static_cast<std::size_t>(width_ - x_));
@@ -198,10 +215,10 @@ private:
             return write(count, nullptr, value);
         switch (value) {
         case 0: // end of line
-            moveTo(0, row_ + 1);
+            clearTo(0, row_ + 1);
             return true;
-        case 1: // end of bitmap
-            clearAhead();
+        case 1: // end of bitmap: the rest of the picture is 0
+            clearTo(0, height_);
             endOfBitmap = true;
             return true;
         case 2: { // delta: right and up
@@ -210,7 +227,7 @@ private:
                 return false;
             if (x_ + dx > width_ || row_ + dy >= height_)
                 return false; // a skip that leaves the image
-            moveTo(x_ + dx, row_ + dy);
+            clearTo(x_ + dx, row_ + dy);
             return true;
         }
         default: { // literal pixels, padded to an even count

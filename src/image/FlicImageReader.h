@@ -38,7 +38,7 @@ private:
     int rowStride_ = 0;
     // The frame is built here and replaces `pixels` and `palette` only when
     // all of it was sound.
-    std::vector<std::uint8_t> workPixels_;
+    PixelBuffer workPixels_;
     std::array<std::uint8_t, 768> workPalette_{};
 };
 

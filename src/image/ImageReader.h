@@ -17,6 +17,28 @@
 
 namespace tsl {
 
+// Allocates without clearing: a decoder that writes every pixel anyway need
+// not pay for clearing millions of bytes first. Otherwise a std::allocator.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    // Growing by size leaves the new elements as they are; a value given
+    // explicitly is still written.
+    template <class U>
+    void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
+};
+
+// A frame's palette indices: height rows of width bytes, top row first.
+using PixelBuffer = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 class ImageReader {
 public:
     ImageReader(std::string formatName, std::ostream& errors);
@@ -47,7 +69,7 @@ public:
     std::string formatName;
     std::string path;
     std::string description; // "<format name> file \"<path>\"", used in messages
-    std::vector<std::uint8_t> pixels; // height rows of width palette indices, top row first
+    PixelBuffer pixels; // height rows of width palette indices, top row first
     std::array<std::uint8_t, 768> palette{}; // 256 × red, green, blue
     int bitsPerPixel = 0;
     int width = 0;
@@ -67,9 +89,11 @@ protected:
     // The failure texts; each returns false so a reader can `return corrupt();`.
     bool corrupt();
     bool notSupported();
-    // Sizes `pixels` for width × height (cleared to 0) when the size is sound:
-    // a non-positive side is corrupt, too many pixels not supported.
-    bool allocatePixels();
+    // Sizes `pixels` for width × height when the size is sound: a
+    // non-positive side is corrupt, too many pixels not supported. The
+    // pixels are cleared to 0 unless the decoder says it writes every one.
+    enum class Clear { Yes, NoDecoderWritesAll };
+    bool allocatePixels(Clear clear = Clear::Yes);
 
     void writeLine(const std::string& text);
 

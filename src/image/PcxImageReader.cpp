@@ -41,10 +41,12 @@ bool PcxImageReader::parseFile()
     if (width > 0 && height > 0
         && std::int64_t{width} * height > static_cast<std::int64_t>(runs.size()) * longestRun)
         return corrupt();
-    if (!allocatePixels())
+    if (!allocatePixels(Clear::NoDecoderWritesAll))
         return false;
-    if (!decodeRuns(runs))
+    if (!decodeRuns(runs)) {
+        pixels.clear(); // not all written
         return corrupt();
+    }
     bitsPerPixel = 8;
     return true;
 }

@@ -209,7 +209,7 @@ TEST(AnmImageReaderTest, DamagedPagesAreReportedCorrupt)
         reader->nextFrame();
         EXPECT_TRUE(reader->frameCorrupt()) << row.what;
         EXPECT_EQ(errors.str(), corruptText(anm, "pages.anm")) << row.what;
-        EXPECT_EQ(reader->pixels, Bytes(framePixels, 0)) << row.what;
+        EXPECT_EQ(pixelsOf(*reader), Bytes(framePixels, 0)) << row.what;
     }
 }
 

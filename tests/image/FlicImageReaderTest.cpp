@@ -122,12 +122,12 @@ TEST(FlicImageReaderTest, Chunks)
         ImageReader& reader = *opened.reader;
         reader.nextFrame();
         ASSERT_FALSE(reader.frameCorrupt()) << row.what;
-        Bytes pixels = reader.pixels;
+        Bytes pixels = pixelsOf(reader);
         std::array<std::uint8_t, 768> palette = reader.palette;
         reader.nextFrame();
         row.expect(pixels, palette);
         EXPECT_FALSE(reader.frameCorrupt()) << row.what << opened.errors();
-        EXPECT_EQ(reader.pixels, pixels) << row.what;
+        EXPECT_EQ(pixelsOf(reader), pixels) << row.what;
         EXPECT_EQ(reader.palette, palette) << row.what;
     }
 }
@@ -180,17 +180,17 @@ TEST(FlicImageReaderTest, ACorruptFrameChangesNothingAndIsReported)
         ASSERT_NE(opened.reader, nullptr) << row.what << opened.errors();
         ImageReader& reader = *opened.reader;
         reader.nextFrame();
-        const Bytes pixels = reader.pixels;
+        const Bytes pixels = pixelsOf(reader);
         const auto palette = reader.palette;
         reader.nextFrame();
         EXPECT_TRUE(reader.frameCorrupt()) << row.what;
         EXPECT_EQ(opened.errors(), corruptText(flic, "bad.flc")) << row.what;
-        EXPECT_EQ(reader.pixels, pixels) << row.what;
+        EXPECT_EQ(pixelsOf(reader), pixels) << row.what;
         EXPECT_EQ(reader.palette, palette) << row.what;
         if (row.nextFrameStillRead) {
             reader.nextFrame();
             EXPECT_FALSE(reader.frameCorrupt()) << row.what;
-            EXPECT_EQ(reader.pixels, Bytes(32, 77)) << row.what;
+            EXPECT_EQ(pixelsOf(reader), Bytes(32, 77)) << row.what;
         }
     }
 }

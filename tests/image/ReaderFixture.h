@@ -50,7 +50,7 @@ inline void expectPicture(const ImageReader& reader, const Bytes& pixels, int wi
     ASSERT_EQ(reader.width, width);
     ASSERT_EQ(reader.height, height);
     ASSERT_EQ(reader.pixels.size(), pixels.size());
-    if (reader.pixels == pixels)
+    if (std::equal(pixels.begin(), pixels.end(), reader.pixels.begin()))
         return;
     for (std::size_t i = 0; i < pixels.size(); ++i)
         ASSERT_EQ(reader.pixels[i], pixels[i]) << "pixel " << i % width << "," << i / width;
@@ -60,6 +60,12 @@ inline void expectPicture(const ImageReader& reader, const Picture& picture)
 {
     expectPicture(reader, picture.pixels, picture.width, picture.height);
     EXPECT_EQ(reader.palette, picture.palette);
+}
+
+// The reader's pixels as plain bytes, for comparisons.
+inline Bytes pixelsOf(const ImageReader& reader)
+{
+    return Bytes(reader.pixels.begin(), reader.pixels.end());
 }
 
 } // namespace tsl::test

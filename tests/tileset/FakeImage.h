@@ -52,7 +52,8 @@ public:
     int frameCount() const override { return static_cast<int>(picture_.frames.size()); }
     void nextFrame() override
     {
-        pixels = picture_.frames[static_cast<std::size_t>(next_++)];
+        const auto& frame = picture_.frames[static_cast<std::size_t>(next_++)];
+        pixels.assign(frame.begin(), frame.end());
     }
 
 private:
