@@ -46,6 +46,7 @@ bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF
 	cmake --build build-release -j $(JOBS)
 	./build-release/bin/tessellate_bench
+	bash bench/idle_cpu.sh build-release/bin
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip

@@ -67,6 +67,7 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget*
     recent_->load();
     session_ = std::make_unique<DocumentSession>(document_, services_.prompter, *services_.fileChooser, *recent_);
     session_->changed = [this] {
+        status_->setStatus(""); // progress texts of the read or save end with it
         updateTitle();
         menus_->setRecentFiles(recent_->files());
         updateCommandStates();

@@ -9,6 +9,7 @@
 #include "app/QtText.h"
 #include "app/StartupDialogs.h"
 #include "level/CTSLDoc.h"
+#include "level/LevelConvert.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/PrivateProfile.h"
@@ -78,7 +79,7 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
         ownClock_ = std::make_unique<SystemClock>();
         env_.clock = ownClock_.get();
     }
-    programFolder_ = env_.programFolder.empty() ? programFolder() : env_.programFolder;
+    programFolder_ = env_.programFolder.empty() ? tsl::programFolder() : env_.programFolder;
     configPath_ = programFolder_ + "QMP.ini";
 
     // 4. Display check.
@@ -156,11 +157,12 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
 
 void CTSLApp::openCommandLineLevel(const std::string& path)
 {
-    if (fileExists(path)) {
-        frame_->session().openFile(path);
-        return;
-    }
-    env_.prompter->message("Could not find level file '" + path + "'.\nCreating new level.", PromptIcon::None);
+    const bool existed = fileExists(path);
+    openLevelOrStartNew(*document_, path);
+    if (existed && document_->pathName() == path)
+        frame_->recentFiles().add(path);
+    frame_->refreshAllViews();
+    frame_->setStatus("");
 }
 
 bool CTSLApp::OnIdle(int count)

@@ -145,10 +145,10 @@ void CTSLView::paintCaption(QPainter& painter)
                 text = QString::fromLatin1((*c.list)[*c.selection].c_str());
             painter.setFont(ViewResources::get().small);
             painter.setPen(kTitleColour);
-            painter.drawText(r.adjusted(4, 0, -14, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-            const QPoint tip(r.right() - 7, r.center().y() + 2);
+            painter.drawText(r.adjusted(2, 0, -7, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            const QPoint tip(r.right() - 3, r.center().y() + 2);
             QPolygon triangle;
-            triangle << tip + QPoint(-3, -3) << tip + QPoint(3, -3) << tip;
+            triangle << tip + QPoint(-2, -2) << tip + QPoint(2, -2) << tip;
             painter.setPen(Qt::NoPen);
             painter.setBrush(kArrowGlyph);
             painter.drawPolygon(triangle);
