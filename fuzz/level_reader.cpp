@@ -33,24 +33,45 @@ public:
         return std::string("fuzz");
     }
 
+    void reset() { asked_ = 0; }
+
 private:
     int asked_ = 0;
 };
 
+// One document for the whole run, as the editor reuses its one document.
+// Emptying it fully (layers to their default sizes, tile cache) before every
+// input would cost more than the read; the reader sets every field it reads,
+// so only what it leaves alone is cleared: the animated tiles past the
+// file's count, and the password.
+tsl::CTSLDoc& document()
+{
+    static FuzzPrompter prompter;
+    static tsl::NullStatusSink status;
+    static tsl::CTSLDoc doc(prompter, status);
+    return doc;
+}
+
+void prepare(tsl::CTSLDoc& doc)
+{
+    static_cast<FuzzPrompter&>(doc.prompter()).reset();
+    for (int a = 0; a < tsl::AnimTileCount; ++a)
+        doc.animTile(a).clear();
+    doc.restorePassword(tsl::NoPassword);
+}
+
 void readAndRewrite(const std::vector<std::uint8_t>& bytes)
 {
-    FuzzPrompter prompter;
-    tsl::NullStatusSink status;
-    auto doc = std::make_unique<tsl::CTSLDoc>(prompter, status);
-    tsl::CTSLDoc& fresh = *doc;
-    if (!tsl::LevelSerializer::read(fresh, bytes, "fuzz.qmp"))
+    tsl::CTSLDoc& doc = document();
+    prepare(doc);
+    if (!tsl::LevelSerializer::read(doc, bytes, "fuzz.qmp"))
         return;
-    fresh.restorePassword(tsl::NoPassword);
-    std::optional<std::vector<std::uint8_t>> again = tsl::LevelSerializer::write(fresh);
+    doc.restorePassword(tsl::NoPassword);
+    std::optional<std::vector<std::uint8_t>> again = tsl::LevelSerializer::write(doc);
     if (!again)
         return;
-    fresh.deleteContents();
-    if (!tsl::LevelSerializer::read(fresh, *again, "again.qmp"))
+    prepare(doc);
+    if (!tsl::LevelSerializer::read(doc, *again, "again.qmp"))
         std::abort(); // the writer produced a file its own reader refuses
 }
 
