@@ -31,6 +31,7 @@ int runConvertMode(const std::string& levelPath)
         return kExitConfigMissing;
     NullStatusSink status;
     auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    doc->eventDefinitions.load(configFilePath(), prompter); // names for the multiplayer check
     return convertLevel(*doc, levelPath);
 }
 

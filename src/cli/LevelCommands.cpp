@@ -181,6 +181,8 @@ int runConvertCommand(int argc, char** argv)
     HeadlessPrompter prompter;
     NullStatusSink status;
     auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    // The save checks name events from the configuration beside the program.
+    doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
     return convertLevel(*doc, argv[0], argc == 2 ? argv[1] : argv[0]);
 }
 

@@ -1,6 +1,7 @@
 #include "level/CTSLDoc.h"
 
 #include "level/LevelSerializer.h"
+#include "level/SaveChecks.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/Prompter.h"
@@ -65,7 +66,7 @@ void CTSLDoc::deleteContents()
         slot.reset(true);
     for (AnimTile& anim : animTiles_)
         anim.clear();
-    // The undo stack is emptied here once edit operations record undo.
+    undoStack_.clear();
     tileCache.resetTileCache();
     modified_ = false;
     listener_->refreshAllViews();
@@ -128,8 +129,23 @@ bool CTSLDoc::saveLevel(const std::string& path)
 
 bool CTSLDoc::runSaveChecks()
 {
-    // The unknown-tile check and, for multiplayer levels, the illegal-event
-    // check run here once the edit operations are in place.
+    return checkUnknownTiles(*this) == SaveCheckResult::Continue
+           && checkMultiplayerEvents(*this) == SaveCheckResult::Continue;
+}
+
+bool CTSLDoc::clearLayer(int index)
+{
+    Layer& target = layers_[index];
+    if (!target.hasContent())
+        return false;
+    if (prompter_.ask("Are you sure you want to delete this layer's contents?", PromptButtons::YesNo,
+                      PromptIcon::Question)
+        != PromptAnswer::Yes)
+        return false;
+    recordRect(index, 0, 0, target.width(), target.height());
+    target.clear();
+    modified_ = true;
+    listener_->refreshAllViews();
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include "level/DocumentListener.h"
 #include "level/Layer.h"
 #include "level/LevelProperties.h"
+#include "events/EventDefinitionTable.h"
 #include "level/PasswordHash.h"
+#include "level/UndoStack.h"
 #include "tileset/TileCache.h"
 #include "tileset/Tileset.h"
 
@@ -44,6 +46,10 @@ public:
     // buildTileCache(tileset, status()) again.
     TileCache tileCache;
     LevelProperties properties;
+    // Names, labels, parameters and multiplayer permission of the events,
+    // loaded from the configuration at start-up (the document keeps them
+    // when it is emptied).
+    EventDefinitionTable eventDefinitions;
     FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
 
     PasswordHash passwordHash() const { return passwordHash_; }
@@ -61,6 +67,21 @@ public:
 
     // The reset before a new level and before a level is read.
     void deleteContents();
+
+    // --- edit operations ---
+    // Every operation that changes cells records them first.
+    void recordRect(int layer, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height)
+    {
+        undoStack_.record(*this, layer, x, y, width, height);
+    }
+    void recordCell(int layer, std::int32_t x, std::int32_t y) { recordRect(layer, x, y, 1, 1); }
+    bool canUndo() const { return undoStack_.canUndo(); }
+    void undo() { undoStack_.undo(*this); }
+    const UndoStack& undoStack() const { return undoStack_; }
+
+    // Empties a layer after asking; nothing happens for a layer without
+    // content or when the user answers No. Returns whether it was cleared.
+    bool clearLayer(int layer);
 
     // --- whole-level operations ---
     // An empty, untitled, unmodified level.
@@ -87,8 +108,8 @@ public:
     void setListener(DocumentListener* listener);
 
 private:
-    // The checks a save runs before writing (unknown tiles, multiplayer events);
-    // false abandons the save.
+    // The checks a save runs before writing (unknown tiles, then multiplayer
+    // events); false abandons the save.
     bool runSaveChecks();
 
     Prompter& prompter_;
@@ -102,6 +123,7 @@ private:
 
     std::array<Layer, LayerCount> layers_;
     std::array<AnimTile, AnimTileCount> animTiles_;
+    UndoStack undoStack_;
     PasswordHash passwordHash_ = NoPassword;
 };
 

@@ -120,6 +120,27 @@ bool Layer::hasContent() const
     return std::any_of(tiles_.begin(), tiles_.end(), [](TileWord w) { return w != 0; });
 }
 
+bool Layer::hasUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) const
+{
+    return std::any_of(tiles_.begin(), tiles_.end(), [=](TileWord w) {
+        const std::uint32_t v = w & 0x1FFFu;
+        return w == TileMirrored || (w < TileAnimated ? v >= tileCount : v >= animCount);
+    });
+}
+
+bool Layer::removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount)
+{
+    bool changed = false;
+    for (TileWord& w : tiles_) {
+        const std::uint32_t v = w & ~std::uint32_t(TileMirrored);
+        const bool unknown = (v & TileAnimated) ? (v & 0x7FFFu) >= animCount : v >= tileCount;
+        const TileWord kept = unknown ? TileWord(0) : static_cast<TileWord>(v == 0 ? 0 : v | (w & TileMirrored));
+        changed |= kept != w;
+        w = kept;
+    }
+    return changed;
+}
+
 void Layer::clear()
 {
     std::fill(tiles_.begin(), tiles_.end(), TileWord(0));

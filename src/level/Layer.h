@@ -77,6 +77,14 @@ public:
     // Empties every cell (tiles, and events on the sprite layer).
     void clear();
 
+    // A word references an unknown tile when it is a mirrored empty cell
+    // (0x2000), names a tile slot at or past tileCount, or an animated tile
+    // at or past animCount. Without a tileset (tileCount 0) even 0 is unknown.
+    bool hasUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) const;
+    // Empties every such word (a mirrored known tile keeps its mirror bit);
+    // returns whether any word changed.
+    bool removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount);
+
     // Cell access; x < width and y < height are the caller's business.
     TileWord tile(std::uint32_t x, std::uint32_t y) const { return tiles_[y * width_ + x]; }
     void setTile(std::uint32_t x, std::uint32_t y, TileWord w) { tiles_[y * width_ + x] = w; }

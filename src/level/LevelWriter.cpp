@@ -182,6 +182,12 @@ struct Writer {
         if (isMirrored(w))
             noteMirrored(w);
         if (isAnimated(w)) {
+            // An animated tile whose record is not stored (index at or past the
+            // number of stored animations) has no file form: its slot number
+            // would run into the mirror bit and make a file no reader takes.
+            // It is stored as an empty cell.
+            if (animOffset != AnimOffsetOverflow && tileIndex(w) + animOffset > TileIndexMask)
+                return 0;
             w = static_cast<TileWord>(w + animOffset + 0x8000);
             if (eventBelow)
                 shareable = false;

@@ -15,6 +15,9 @@ namespace {
 
 using test::DocHarness;
 
+const std::string UnknownTilesQuestion =
+    "This level has references to unknown tiles.\n\nWould you like to remove these references?";
+
 std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -96,7 +99,8 @@ TEST(LevelConvertTest, ExistingLevelIsRewritten)
     }
     DocHarness h;
     EXPECT_EQ(convertLevel(*h.doc, path), ConvertDone);
-    EXPECT_TRUE(h.prompter.shown.empty());
+    // Without a tileset every tile counts as unknown; answered No, nothing changes.
+    EXPECT_EQ(h.prompter.texts(), std::vector<std::string>{UnknownTilesQuestion});
     DocHarness check;
     ASSERT_TRUE(check.doc->openLevel(path));
     EXPECT_EQ(check.doc->layer(4).tile(2, 2), 12);
@@ -108,7 +112,8 @@ TEST(LevelConvertTest, MissingLevelIsCreatedEmpty)
     const std::string path = dir.file("new.qmp");
     DocHarness h;
     EXPECT_EQ(convertLevel(*h.doc, path), ConvertDone);
-    EXPECT_EQ(h.prompter.texts(), std::vector<std::string>{"Could not find level file '" + path + "'.\nCreating new level."});
+    EXPECT_EQ(h.prompter.texts(), (std::vector<std::string>{"Could not find level file '" + path + "'.\nCreating new level.",
+                                                             UnknownTilesQuestion}));
     DocHarness check;
     ASSERT_TRUE(check.doc->openLevel(path));
     EXPECT_EQ(check.doc->layer(SpriteLayerIndex).width(), 256u);

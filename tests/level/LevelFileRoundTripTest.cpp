@@ -312,6 +312,25 @@ TEST(LevelFileTest, TooManyTilesAndAnimTilesStillSaves)
     EXPECT_EQ(back.doc->layer(4).tile(4, 3), makeTileWord(999, true));
 }
 
+// A reference to an animation that is not stored (the user kept unknown
+// references) cannot be written in file form; it is saved as an empty cell
+// rather than as a word that would make the whole file unreadable.
+TEST(LevelFileTest, ReferenceToAnAnimationNotStoredIsSavedEmpty)
+{
+    DocHarness h;
+    h.doc->animTile(0).insertFrame(0, 1, h.prompter); // one stored animation: animOffset 1,023
+    h.doc->layer(2).setTile(0, 0, makeTileWord(0, true, true));
+    h.doc->layer(2).setTile(1, 0, makeTileWord(6, true, true)); // would be slot 1,029
+    h.doc->layer(2).setTile(2, 0, makeTileWord(1, false, true));
+    const auto bytes = LevelSerializer::write(*h.doc);
+    ASSERT_TRUE(bytes);
+    DocHarness back;
+    ASSERT_TRUE(readInto(back, *bytes)) << back.prompter.last();
+    EXPECT_EQ(back.doc->layer(2).tile(0, 0), makeTileWord(0, true, true));
+    EXPECT_EQ(back.doc->layer(2).tile(1, 0), 0);
+    EXPECT_EQ(back.doc->layer(2).tile(2, 0), 0);
+}
+
 TEST(LevelFileTest, TooManyDistinctQuadsRefusesTheSave)
 {
     DocHarness h;
