@@ -1,6 +1,10 @@
 // Decoding speed of the image readers on a tall tileset source picture
-// (320 × 32,768 pixels): PCX, RLE8 BMP and a 64-frame FLC of the same
-// picture, each against a memcpy of the decoded pixels.
+// (320 × 32,768 pixels, drawn like tile art: sprites on the transparent
+// index, flat and shaded cells, speckled textures; see makeTilesetPicture):
+// the picture as PCX, as RLE8 BMP (an end of line closing every row, as
+// ImageMagick writes it) and as a 64-frame FLC of 320 × 512 frames (a byte-run
+// first frame, word deltas after it), each against a memcpy of the decoded
+// pixels.
 #include "Ratio.h"
 #include "../tests/support/ImageEncoders.h"
 

@@ -20,11 +20,10 @@ ImageReader::ImageReader(std::string name, std::ostream& errors)
 
 ImageReader::~ImageReader() = default;
 
-bool ImageReader::start(const std::string& filePath)
+void ImageReader::start(const std::string& filePath)
 {
     path = filePath;
     description = formatName + " file \"" + path + "\"";
-    return true;
 }
 
 bool ImageReader::open(const std::string& filePath, bool reportOpenFailure)

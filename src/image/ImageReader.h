@@ -103,7 +103,8 @@ protected:
     bool frameCorrupt_ = false;
 
 private:
-    bool start(const std::string& path);
+    // Stores the path and the description built from it.
+    void start(const std::string& path);
 
     std::ostream& errors_;
 };
