@@ -3,6 +3,8 @@
 #include "level/LevelSerializer.h"
 #include "LevelFileParts.h"
 #include "LevelTestSupport.h"
+#include "platform/Files.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +348,31 @@ TEST(LevelFileTest, TooManyDistinctQuadsRefusesTheSave)
     EXPECT_FALSE(LevelSerializer::write(*h.doc));
     EXPECT_EQ(h.prompter.last(), LevelSerializer::TooManyQuadsText);
     EXPECT_EQ(h.status.texts.back(), "");
+
+    // Saving such a level leaves the file that was there.
+    test::TempDir dir;
+    const std::string path = dir.file("big.qmp");
+    writeFileSafely(path, std::vector<std::uint8_t>{'o', 'l', 'd'});
+    h.doc->tileset.tileCount = 1001; // no unknown-tile question
+    EXPECT_FALSE(h.doc->saveLevel(path));
+    EXPECT_EQ(readFileBytes(path), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(h.doc->pathName().empty());
+}
+
+TEST(LevelFileTest, ReaderScrollsTheLayerView)
+{
+    struct ScrollListener : NullDocumentListener {
+        void scrollLayerViewTo(std::uint32_t x, std::uint32_t y) override { scrolls.push_back({x, y}); }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> scrolls;
+    } listener;
+    DocHarness source;
+    source.doc->frame = {1, 0xFFFFFF, 77};
+    const auto bytes = *LevelSerializer::write(*source.doc);
+    DocHarness h;
+    h.doc->setListener(&listener);
+    ASSERT_TRUE(readInto(h, bytes));
+    EXPECT_EQ(listener.scrolls, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0xFFFFFF, 77}}));
+    h.doc->setListener(nullptr);
 }
 
 } // namespace
