@@ -9,6 +9,7 @@
 #include "app/QtFileChooser.h"
 #include "app/QtText.h"
 #include "app/WindowPlacement.h"
+#include "level/CTSLDoc.h"
 #include "platform/SettingsStore.h"
 #include "views/qt/CAnimTilesView.h"
 #include "views/qt/CAxe.h"
@@ -267,12 +268,16 @@ void CMainFrame::setCurrentLayer(int index)
 void CMainFrame::refreshLayerCaption()
 {
     const FrameDocument::LayerInfo info = document_.layerInfo(currentLayer_);
-    layerView_->setLayer(info.name, info.width, info.height, info.tileX, info.tileY);
+    layerView_->setLayer(currentLayer_, info.name, info.width, info.height, info.tileX, info.tileY);
 }
 
 void CMainFrame::refreshAllViews()
 {
     currentLayer_ = document_.currentLayer();
+    CTSLDoc* level = document_.levelDocument();
+    layerView_->setDocument(level);
+    tilesView_->setDocument(level);
+    tilesView_->setTileCount(level ? int(level->tileset.tileCount) : 0);
     refreshLayerCaption();
     for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
         view->refresh();

@@ -133,11 +133,17 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
 
     // 10. The document, the frame and its views.
     document_ = std::make_unique<CTSLDoc>(*env_.prompter, status_);
+    // The tile cache is drawn at the screen's depth (16-bit screens get 16-bit strips).
+    document_->tileCache.setScreenDepth(screen.bitsPerPixel <= 16 ? 16 : 32);
     adapter_ = std::make_unique<DocumentAdapter>(*document_);
     FrameServices services{*env_.prompter, *env_.settings, *help_, *env_.clock, programFolder_};
     frame_ = std::make_unique<CMainFrame>(services, *adapter_);
     status_.target = &frame_->status();
     document_->setListener(frame_.get());
+    frame_->onSystemSettingsChanged = [this] {
+        document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
+        document_->tileCache.buildTileCache(document_->tileset, document_->status());
+    };
     if (auto* qtPrompter = dynamic_cast<QtPrompter*>(env_.prompter))
         qtPrompter->setParent(frame_.get());
 

@@ -22,6 +22,7 @@ public:
     bool canUndo() const override;
     int currentLayer() const override;
     void setCurrentLayer(int index) override;
+    CTSLDoc* levelDocument() const override { return &document_; }
 
 private:
     CTSLDoc& document_;

@@ -6,6 +6,8 @@
 
 namespace tsl {
 
+class CTSLDoc;
+
 class FrameDocument {
 public:
     virtual ~FrameDocument() = default;
@@ -36,6 +38,9 @@ public:
     // it: the frame stores it here and takes it back after a read.
     virtual int currentLayer() const = 0;
     virtual void setCurrentLayer(int index) = 0;
+
+    // The level data the views draw; nothing for a document without it.
+    virtual CTSLDoc* levelDocument() const { return nullptr; }
 };
 
 } // namespace tsl

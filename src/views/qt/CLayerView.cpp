@@ -1,6 +1,8 @@
 #include "views/qt/CLayerView.h"
 
 #include "app/CommandIds.h"
+#include "level/CTSLDoc.h"
+#include "views/qt/SurfaceImage.h"
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewCommandSink.h"
 
@@ -62,8 +64,9 @@ void CLayerView::setShowMask(bool on)
     update();
 }
 
-void CLayerView::setLayer(const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY)
+void CLayerView::setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY)
 {
+    layerIndex_ = index;
     layerName_ = name;
     widthCells_ = widthCells;
     heightCells_ = heightCells;
@@ -121,24 +124,50 @@ void CLayerView::UpdateContentSize()
 
 void CLayerView::paintCanvas(QPainter& painter, const QRect& client)
 {
-    // Until the cells are drawn, a faint grid shows the layer's extent.
-    painter.fillRect(client, QColor(16, 16, 20));
     const ScrollModel::Point pos = scroll().position();
-    const int right = std::min(client.right(), client.left() + widthCells_ * tileSize_ - pos.x);
-    const int bottom = std::min(client.bottom(), client.top() + heightCells_ * tileSize_ - pos.y);
-    painter.setPen(QColor(40, 40, 52));
-    for (int x = client.left() - pos.x % tileSize_; x <= right; x += tileSize_)
-        if (x >= client.left())
-            painter.drawLine(x, client.top(), x, bottom);
-    for (int y = client.top() - pos.y % tileSize_; y <= bottom; y += tileSize_)
-        if (y >= client.top())
-            painter.drawLine(client.left(), y, right, y);
+    if (!document_ || !frameBuffer_ || client.isEmpty()) {
+        painter.fillRect(client, QColor(16, 16, 20));
+        return;
+    }
+    // One frame buffer composed from the tile cache, blitted once.
+    const TileCache& cache = document_->tileCache;
+    if (frameBuffer_->width() != client.width() || frameBuffer_->height() != client.height() ||
+        frameBuffer_->depth() != cache.stripDepth())
+        frameBuffer_->create(client.width(), client.height(), cache.stripDepth());
+    frameBuffer_->fill(Rgb{0, 0, 0});
+    const Layer& layer = document_->layer(layerIndex_);
+    const int size = tileSize_;
+    const int level = size == 32 ? 0 : size == 16 ? 1 : size == 8 ? 2 : 3;
+    const std::uint32_t now = this->now();
+    const int lastColumn = std::min<int>(int(layer.width()) - 1, (pos.x + client.width()) / size);
+    const int lastRow = std::min<int>(int(layer.height()) - 1, (pos.y + client.height()) / size);
+    for (int row = pos.y / size; row <= lastRow; ++row) {
+        for (int column = pos.x / size; column <= lastColumn; ++column) {
+            std::uint32_t word = layer.tile(std::uint32_t(column), std::uint32_t(row));
+            if (word & TileAnimated) // its frame of this moment
+                word = document_->animTile(int(tileIndex(TileWord(word)) % AnimTileCount)).currentFrame(now);
+            if (word == 0 || (word & TileAnimated))
+                continue;
+            cache.copyCached(int(tileIndex(TileWord(word))), level, (word & TileMirrored) != 0, *frameBuffer_,
+                             column * size - pos.x, row * size - pos.y, RasterOp::Copy);
+        }
+    }
+    painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
 }
 
 void CLayerView::OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers)
 {
     if (sink_)
         sink_->popupMenu(ViewCommandSink::ContextMenu::Layers, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
+}
+
+void CLayerView::setDocument(CTSLDoc* document)
+{
+    if (document == document_)
+        return;
+    document_ = document;
+    frameBuffer_ = document ? std::make_unique<DibSurface>(document->prompter()) : nullptr;
+    update();
 }
 
 } // namespace tsl

@@ -2,10 +2,14 @@
 // The layer editor pane: the current layer at one of four zoom levels. This
 // holds the view's caption row, its flags and zoom; painting the cells and
 // editing belong to the layer view's own work.
+#include "views/DibSurface.h"
 #include "views/qt/CTSLView.h"
+
+#include <memory>
 
 namespace tsl {
 
+class CTSLDoc;
 class ViewCommandSink;
 
 class CLayerView : public CTSLView {
@@ -20,8 +24,10 @@ public:
     bool showMask() const { return showMask_; }
     void setShowMask(bool on);
 
-    // What the caption shows and the size of the layer in cells.
-    void setLayer(const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY);
+    // The level whose cells the view draws (from its tile cache).
+    void setDocument(CTSLDoc* document);
+    // The layer shown: its index, what the caption shows and its size in cells.
+    void setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY);
     std::string captionText() const;
 
 protected:
@@ -33,6 +39,9 @@ protected:
 
 private:
     ViewCommandSink* sink_;
+    CTSLDoc* document_ = nullptr;
+    int layerIndex_ = 3;
+    std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     int tileSize_ = 32;
     bool showEvents_ = true;
     bool showMask_ = false;

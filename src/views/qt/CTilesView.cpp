@@ -1,6 +1,8 @@
 #include "views/qt/CTilesView.h"
 
 #include "app/CommandIds.h"
+#include "level/CTSLDoc.h"
+#include "views/qt/SurfaceImage.h"
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewCommandSink.h"
 
@@ -71,6 +73,41 @@ void CTilesView::OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers)
 {
     if (sink_)
         sink_->popupMenu(ViewCommandSink::ContextMenu::Tiles, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
+}
+
+void CTilesView::paintCanvas(QPainter& painter, const QRect& client)
+{
+    // Beyond the ten columns and below the last tile the palette shows its
+    // background colour.
+    const Rgb background{32, 24, 80};
+    if (!document_ || !frameBuffer_ || client.isEmpty()) {
+        painter.fillRect(client, QColor(background.r, background.g, background.b));
+        return;
+    }
+    const TileCache& cache = document_->tileCache;
+    if (frameBuffer_->width() != client.width() || frameBuffer_->height() != client.height() ||
+        frameBuffer_->depth() != cache.stripDepth())
+        frameBuffer_->create(client.width(), client.height(), cache.stripDepth());
+    frameBuffer_->fill(background);
+    const ScrollModel::Point pos = scroll().position();
+    const int count = std::min<int>(tileCount_, TileSlotCount);
+    const int lastRow = std::min((pos.y + client.height()) / 32, (count - 1) / kColumns);
+    for (int row = pos.y / 32; row <= lastRow; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const int slot = column + kColumns * row;
+            if (slot < count)
+                cache.copyCached(slot, 0, false, *frameBuffer_, column * 32 - pos.x, row * 32 - pos.y, RasterOp::Copy);
+        }
+    painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
+}
+
+void CTilesView::setDocument(CTSLDoc* document)
+{
+    if (document == document_)
+        return;
+    document_ = document;
+    frameBuffer_ = document ? std::make_unique<DibSurface>(document->prompter()) : nullptr;
+    update();
 }
 
 } // namespace tsl

@@ -2,10 +2,14 @@
 // The tile palette pane: the caption row (tileset list, tileset manager,
 // overlay list, help) and the overlay mode; the palette itself is drawn by
 // the tiles view's own work.
+#include "views/DibSurface.h"
 #include "views/qt/CTSLView.h"
+
+#include <memory>
 
 namespace tsl {
 
+class CTSLDoc;
 class ViewCommandSink;
 
 class CTilesView : public CTSLView {
@@ -19,15 +23,20 @@ public:
     void setOverlay(int mode); // 0 none, 1 event, 2 tile type, 3 masks
     void setTilesets(std::vector<std::string> names, int selected);
     void setTileCount(int count);
+    // The level whose tileset the palette shows (from its tile cache).
+    void setDocument(CTSLDoc* document);
 
 protected:
     void DrawCaptionText(QPainter& painter, const QRect& rect) override;
     void OnCaptionCommand(int id) override;
     void UpdateContentSize() override;
+    void paintCanvas(QPainter& painter, const QRect& client) override;
     void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
 
 private:
     ViewCommandSink* sink_;
+    CTSLDoc* document_ = nullptr;
+    std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     std::vector<std::string> tilesets_;
     int tilesetIndex_ = 0;
     std::vector<std::string> overlays_{"(none)", "Event", "Tile Type", "Masks"};
