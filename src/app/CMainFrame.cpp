@@ -381,14 +381,20 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    for (const QUrl& url : event->mimeData()->urls()) {
+    if (openDroppedFiles(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+bool CMainFrame::openDroppedFiles(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
-            event->acceptProposedAction();
             activateWindow();
             session_->openFile(fromQt(url.toLocalFile()));
-            return; // one document: the first file is opened
+            return true; // one document: the first file is opened
         }
     }
+    return false;
 }
 
 } // namespace tsl

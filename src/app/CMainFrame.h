@@ -10,6 +10,7 @@
 #include "views/qt/ViewCommandSink.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,9 @@ public:
     void viewCommand(int commandId) override { onCommand(commandId); }
     void showHelp(const std::string& topic) override;
     void popupMenu(ContextMenu menu, const QPoint& globalPos) override;
+
+    // Files dropped on the window: the first local file is opened as the level.
+    bool openDroppedFiles(const QList<QUrl>& urls);
 
     // Rebuilds what depends on the system colours (the tile cache).
     std::function<void()> onSystemSettingsChanged;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -356,6 +357,25 @@ TEST(MainFrame, TitleShowsTheLevelAndItsModifiedState)
     EXPECT_EQ(f.frame->menus().action(cmd::FileMru1)->text().toStdString(), "&1 castle.qmp");
     EXPECT_TRUE(f.frame->menus().action(cmd::FileMru1)->isVisible());
     EXPECT_FALSE(f.frame->menus().action(cmd::FileMru1 + 1)->isVisible());
+}
+
+TEST(MainFrame, ADroppedLevelFileIsOpenedAfterTheSaveQuestion)
+{
+    FrameFixture f;
+    f.create();
+    f.frame->show();
+    f.document.modified = true;
+    f.prompter.answers = {PromptAnswer::Cancel, PromptAnswer::No};
+    auto drop = [&](const QString& path) {
+        EXPECT_TRUE(f.frame->openDroppedFiles({QUrl(QStringLiteral("https://example.org/x.qmp")),
+                                               QUrl::fromLocalFile(path)}));
+    };
+    drop(QStringLiteral("/levels/dropped.qmp"));
+    EXPECT_TRUE(f.document.calls.empty()); // cancelled: the level stays
+    EXPECT_EQ(f.prompter.shown.size(), 1u);
+    drop(QStringLiteral("/levels/dropped.qmp"));
+    EXPECT_EQ(f.document.calls, std::vector<std::string>{"open /levels/dropped.qmp"});
+    EXPECT_EQ(f.frame->windowTitle().toStdString(), "Fennick - dropped.qmp[*]");
 }
 
 TEST(MainFrame, ClosingAModifiedLevelCanBeCancelled)
