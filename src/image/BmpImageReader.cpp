@@ -128,6 +128,11 @@ public:
                     in_ += 2 + value + (value & 1);
                     continue;
                 }
+                if (count == 0 && value == 0) { // end of line
+                    clearTo(0, row_ + 1);
+                    in_ += 2;
+                    continue;
+                }
             }
             bool endOfBitmap = false;
             if (!carefulCode(endOfBitmap))
