@@ -246,6 +246,13 @@ void CMainFrame::showHelp(const std::string& topic)
     services_.help.help(topic);
 }
 
+void CMainFrame::showPointerCell(int column, int row, int tileType, std::uint32_t eventWord)
+{
+    setCellText(column, row);
+    setTileTypeUnderPointer(tileType);
+    setEventUnderPointer(eventWord);
+}
+
 void CMainFrame::popupMenu(ContextMenu menu, const QPoint& globalPos)
 {
     updateCommandStates();

@@ -106,6 +106,7 @@ public:
     void viewCommand(int commandId) override { onCommand(commandId); }
     void showHelp(const std::string& topic) override;
     void popupMenu(ContextMenu menu, const QPoint& globalPos) override;
+    void showPointerCell(int column, int row, int tileType, std::uint32_t eventWord) override;
 
     // Files dropped on the window: the first local file is opened as the level.
     bool openDroppedFiles(const QList<QUrl>& urls);

@@ -10,6 +10,7 @@
 #include "views/qt/CLayerView.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -175,6 +176,48 @@ TEST(CTSLApp, IdleProcessingAdvancesTheGlide)
         app.OnIdle(i + 1);
     EXPECT_EQ(layer.scroll().position().y, 320);
     app.ExitInstance();
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
+{
+    AppFixture f;
+    const std::string level = f.folder.file("cells.qmp");
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        CTSLDoc doc(quiet, status);
+        doc.newLevel();
+        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+    }
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    CTSLApp app(env);
+    ASSERT_EQ(app.InitInstance(level), std::nullopt);
+    CMainFrame& frame = *app.frame();
+    frame.resize(1024, 768);
+    QApplication::processEvents();
+    CLayerView& view = frame.layerView();
+    auto moveTo = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    };
+    const QPoint origin = view.clientRect().topLeft();
+    moveTo(origin + QPoint(2 * 32 + 5, 1 * 32 + 5));
+    EXPECT_EQ(frame.status().paneText(3), "(3, 2)");
+    view.scrollTo(64, 0);
+    moveTo(origin + QPoint(5, 5));
+    EXPECT_EQ(frame.status().paneText(3), "(3, 1)"); // the scroll position counts
+    moveTo(QPoint(5, 5)); // the caption: not a cell
+    EXPECT_EQ(frame.status().paneText(3), "(3, 1)");
+    view.setHot(false);
+    EXPECT_EQ(frame.status().paneText(3), "");
 }
 
 } // namespace

@@ -170,4 +170,33 @@ void CLayerView::setDocument(CTSLDoc* document)
     update();
 }
 
+void CLayerView::OnCanvasMouseMove(int x, int y, Qt::MouseButtons)
+{
+    if (!sink_)
+        return;
+    const ScrollModel::Point pos = scroll().position();
+    const int column = (x + pos.x) / tileSize_;
+    const int row = (y + pos.y) / tileSize_;
+    if (!document_ || column >= widthCells_ || row >= heightCells_) {
+        sink_->showPointerCell(-1, -1, -1, NoCellWord);
+        return;
+    }
+    const Layer& layer = document_->layer(layerIndex_);
+    if (std::uint32_t(column) >= layer.width() || std::uint32_t(row) >= layer.height()) {
+        sink_->showPointerCell(-1, -1, -1, NoCellWord);
+        return;
+    }
+    const TileWord word = layer.tile(std::uint32_t(column), std::uint32_t(row));
+    const int tileType = (word & TileAnimated) ? -1 : document_->tileset.slots[tileIndex(word)].tileType;
+    const std::uint32_t event = layer.isSpriteLayer() ? layer.event(std::uint32_t(column), std::uint32_t(row))
+                                                      : NoCellWord;
+    sink_->showPointerCell(column, row, tileType, event);
+}
+
+void CLayerView::OnViewDeactivated()
+{
+    if (sink_)
+        sink_->showPointerCell(-1, -1, -1, NoCellWord);
+}
+
 } // namespace tsl

@@ -35,6 +35,8 @@ protected:
     void OnCaptionCommand(int id) override;
     void UpdateContentSize() override;
     void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+    void OnCanvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
+    void OnViewDeactivated() override;
     void paintCanvas(QPainter& painter, const QRect& client) override;
 
 private:

@@ -3,6 +3,7 @@
 // caption buttons stand for, and help pages.
 #include <QPoint>
 
+#include <cstdint>
 #include <string>
 
 namespace tsl {
@@ -15,6 +16,10 @@ public:
     // The "Layers" or "Tiles" context menu at a screen position.
     enum class ContextMenu { Layers, Tiles };
     virtual void popupMenu(ContextMenu menu, const QPoint& globalPos) = 0;
+    // What lies under the pointer, for the status bar: the cell (negative for
+    // none), the tile type of its tile (-1 for none) and its event word
+    // (all bits set for none).
+    virtual void showPointerCell(int column, int row, int tileType, std::uint32_t eventWord) = 0;
 };
 
 } // namespace tsl
