@@ -14,6 +14,7 @@ CTSLDoc::CTSLDoc(Prompter& prompter, StatusSink& status)
     : tileCache(prompter),
       prompter_(prompter),
       status_(status),
+      programFolder_(tsl::programFolder()),
       layers_{{{*this, 0}, {*this, 1}, {*this, 2}, {*this, 3}, {*this, 4}, {*this, 5}, {*this, 6}, {*this, 7}}}
 {
     deleteContents();
@@ -154,8 +155,25 @@ void CTSLDoc::loadLevelTileset(const std::string& tilesetName)
     // The name is already in the properties. A failed load has shown its
     // message and left the tile count 0; the cache is rebuilt whatever the
     // outcome (the slots keep what they held).
-    loadTileset(tileset, programFolder(), tilesetName, prompter_);
+    loadTileset(tileset, programFolder_, tilesetName, prompter_);
     tileCache.buildTileCache(tileset, status_);
+}
+
+void CTSLDoc::changeTileset(const std::string& tilesetName)
+{
+    if (tilesetName == properties.tilesetName)
+        return;
+    if (!tilesetName.empty()) {
+        loadLevelTileset(tilesetName);
+    } else {
+        tileCache.resetTileCache();
+        tileset.tileCount = 0;
+        tileset.palette.fill(0);
+    }
+    // The cache build leaves its progress text behind.
+    status_.setStatus("");
+    properties.tilesetName = tilesetName;
+    listener_->refreshAllViews();
 }
 
 void CTSLDoc::setListener(DocumentListener* listener)

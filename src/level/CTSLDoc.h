@@ -100,6 +100,16 @@ public:
     // tileset and builds the tile cache from it.
     void loadLevelTileset(const std::string& tilesetName);
 
+    // The tileset choice of the tiles view: loads the named tileset (an
+    // empty name drops the tileset) and stores the name. The layers, the
+    // tile types and events and the modified flag stay as they are.
+    void changeTileset(const std::string& tilesetName);
+
+    // Where tileset files are looked up: the program folder, unless the
+    // application (or a test) names another.
+    const std::string& programFolder() const { return programFolder_; }
+    void setProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+
     // --- collaborators ---
     Prompter& prompter() { return prompter_; }
     StatusSink& status() { return status_; }
@@ -117,6 +127,7 @@ private:
     NullDocumentListener nullListener_;
     DocumentListener* listener_ = &nullListener_;
 
+    std::string programFolder_;
     std::string pathName_;
     std::string title_ = "Untitled";
     bool modified_ = false; // declared before the layers: their construction marks it
