@@ -140,6 +140,10 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     frame_ = std::make_unique<CMainFrame>(services, *adapter_);
     status_.target = &frame_->status();
     document_->setListener(frame_.get());
+    tileTypeNames_ = TileTypeNames::read(configPath_);
+    events_.load(configPath_, *env_.prompter);
+    frame_->tileTypeName = [this](int type) { return tileTypeNames_.name(type); };
+    frame_->describeEvent = [this](std::uint32_t word) { return events_.describe(word); };
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());

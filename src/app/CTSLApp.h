@@ -5,6 +5,8 @@
 // processing on a 16 ms timer, help, and the settings written at exit.
 #include "app/IdleRules.h"
 #include "app/StartupChecks.h"
+#include "events/EventDefinitionTable.h"
+#include "level/TileTypeNames.h"
 #include "platform/StatusSink.h"
 
 #include <QObject>
@@ -102,6 +104,10 @@ private:
     int idleCount_ = 0;
     IdleRules idleRules_;
     IdleRules::Decision lastDecision_ = IdleRules::Decision::Work;
+
+    // The status bar's names for the tile type and the event under the pointer.
+    TileTypeNames tileTypeNames_;
+    EventDefinitionTable events_;
 
     std::string configPath_;
     std::string programFolder_;

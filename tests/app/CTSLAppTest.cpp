@@ -2,6 +2,7 @@
 #include "app/CTSLApp.h"
 #include "app/FrameStatusBar.h"
 #include "app/StartupDialogs.h"
+#include "events/EventDefinitionTable.h"
 #include "level/CTSLDoc.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -187,12 +188,19 @@ namespace {
 TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
 {
     AppFixture f;
+    {   // The bundled configuration: its event definitions and tile type names.
+        std::ifstream bundled(std::string(TESSELLATE_SOURCE_DIR) + "/data/QMP.ini", std::ios::binary);
+        std::ofstream(f.folder.file("QMP.ini"), std::ios::binary) << bundled.rdbuf();
+    }
     const std::string level = f.folder.file("cells.qmp");
+    const std::uint32_t eventWord = 0x0105;
     {
         test::ScriptedPrompter quiet;
         NullStatusSink status;
         CTSLDoc doc(quiet, status);
         doc.newLevel();
+        doc.tileset.slots[0].tileType = 1; // every empty cell shows tile 0
+        doc.layer(3).setEvent(2, 1, eventWord);
         ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
     }
     AppEnvironment env = f.environment();
@@ -211,6 +219,11 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     const QPoint origin = view.clientRect().topLeft();
     moveTo(origin + QPoint(2 * 32 + 5, 1 * 32 + 5));
     EXPECT_EQ(frame.status().paneText(3), "(3, 2)");
+    EXPECT_EQ(frame.status().paneText(1), "Translucent");
+    EventDefinitionTable events;
+    events.load(f.folder.file("QMP.ini"), f.prompter);
+    ASSERT_FALSE(events.describe(eventWord).empty());
+    EXPECT_EQ(frame.status().paneText(2), events.describe(eventWord));
     view.scrollTo(64, 0);
     moveTo(origin + QPoint(5, 5));
     EXPECT_EQ(frame.status().paneText(3), "(3, 1)"); // the scroll position counts
@@ -218,6 +231,8 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     EXPECT_EQ(frame.status().paneText(3), "(3, 1)");
     view.setHot(false);
     EXPECT_EQ(frame.status().paneText(3), "");
+    EXPECT_EQ(frame.status().paneText(1), "");
+    EXPECT_EQ(frame.status().paneText(2), "");
 }
 
 } // namespace
