@@ -253,6 +253,17 @@ void CMainFrame::showPointerCell(int column, int row, int tileType, std::uint32_
     setEventUnderPointer(eventWord);
 }
 
+void CMainFrame::tilesetChosen(int index, const std::string& text)
+{
+    if (onTilesetChosen)
+        onTilesetChosen(index, text);
+}
+
+void CMainFrame::setTilesetChoices(std::vector<std::string> entries, int selected)
+{
+    tilesView_->setTilesets(std::move(entries), selected);
+}
+
 void CMainFrame::popupMenu(ContextMenu menu, const QPoint& globalPos)
 {
     updateCommandStates();
@@ -290,6 +301,8 @@ void CMainFrame::refreshAllViews()
         view->refresh();
     updateTitle();
     updateCommandStates();
+    if (onViewsRefreshed)
+        onViewsRefreshed();
 }
 
 void CMainFrame::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)

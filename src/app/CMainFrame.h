@@ -107,6 +107,13 @@ public:
     void showHelp(const std::string& topic) override;
     void popupMenu(ContextMenu menu, const QPoint& globalPos) override;
     void showPointerCell(int column, int row, int tileType, std::uint32_t eventWord) override;
+    void tilesetChosen(int index, const std::string& text) override;
+    // Served by the application, which owns the tileset list.
+    std::function<void(int, const std::string&)> onTilesetChosen;
+    // After every refresh of all views (a new level, a level read, a tileset change).
+    std::function<void()> onViewsRefreshed;
+    // Refills the tileset drop-down (entries and the selected one).
+    void setTilesetChoices(std::vector<std::string> entries, int selected);
 
     // Files dropped on the window: the first local file is opened as the level.
     bool openDroppedFiles(const QList<QUrl>& urls);

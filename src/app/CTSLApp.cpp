@@ -8,6 +8,7 @@
 #include "app/QtSettingsStore.h"
 #include "app/QtText.h"
 #include "app/StartupDialogs.h"
+#include "app/TilesetChoice.h"
 #include "level/CTSLDoc.h"
 #include "level/LevelConvert.h"
 #include "platform/Clock.h"
@@ -123,8 +124,9 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     htmlHelp_ = env_.machineHtmlHelp.value_or(readMachineHtmlHelp()) == "Yes";
     help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter);
 
-    // 8. The search-and-replace profile count (the profiles themselves are
+    // 8. The tileset list; the search-and-replace profile count (the profiles themselves are
     // read by the search-and-replace table).
+    tilesets_.load(configPath_, programFolder_);
     profileCount_ = std::clamp(readPrivateProfileInt(configPath_, "srEvents", "Amount", 0), 0,
                                kMaxSearchReplaceProfiles);
 
@@ -144,6 +146,13 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     events_.load(configPath_, *env_.prompter);
     frame_->tileTypeName = [this](int type) { return tileTypeNames_.name(type); };
     frame_->describeEvent = [this](std::uint32_t word) { return events_.describe(word); };
+    frame_->onTilesetChosen = [this](int index, const std::string& text) {
+        chooseTileset(*document_, tilesets_, index, text, *env_.prompter);
+        refillTilesetChoices(); // also after a failed choice, which leaves the level as it was
+    };
+    tilesets_.setChangeListener([this] { refillTilesetChoices(); });
+    frame_->onViewsRefreshed = [this] { refillTilesetChoices(); };
+    refillTilesetChoices();
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());
@@ -173,6 +182,14 @@ void CTSLApp::openCommandLineLevel(const std::string& path)
         frame_->recentFiles().add(path);
     frame_->refreshAllViews();
     frame_->setStatus("");
+}
+
+void CTSLApp::refillTilesetChoices()
+{
+    if (!frame_)
+        return;
+    TilesetChoices choices = tilesetChoices(tilesets_, document_->tileset.description);
+    frame_->setTilesetChoices(std::move(choices.entries), choices.selected);
 }
 
 bool CTSLApp::OnIdle(int count)

@@ -7,6 +7,7 @@
 #include "app/StartupChecks.h"
 #include "events/EventDefinitionTable.h"
 #include "level/TileTypeNames.h"
+#include "tileset/TilesetList.h"
 #include "platform/StatusSink.h"
 
 #include <QObject>
@@ -78,6 +79,7 @@ public:
 private:
     ScreenInfo currentScreen() const;
     void openCommandLineLevel(const std::string& path);
+    void refillTilesetChoices();
 
     // The document is made before the frame; its progress texts reach the
     // status bar once the frame exists.
@@ -107,6 +109,7 @@ private:
 
     // The status bar's names for the tile type and the event under the pointer.
     TileTypeNames tileTypeNames_;
+    TilesetList tilesets_;
     EventDefinitionTable events_;
 
     std::string configPath_;

@@ -57,6 +57,8 @@ void CTilesView::OnCaptionCommand(int id)
 {
     if (id == OverlayList)
         update();
+    else if (sink_ && id == TilesetList && tilesetIndex_ >= 0 && tilesetIndex_ < int(tilesets_.size()))
+        sink_->tilesetChosen(tilesetIndex_, tilesets_[std::size_t(tilesetIndex_)]);
     else if (sink_ && id == IconTilesetManager)
         sink_->viewCommand(cmd::TilesetOrganizer);
     else if (sink_ && id == IconHelp)

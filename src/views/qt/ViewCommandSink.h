@@ -20,6 +20,8 @@ public:
     // none), the tile type of its tile (-1 for none) and its event word
     // (all bits set for none).
     virtual void showPointerCell(int column, int row, int tileType, std::uint32_t eventWord) = 0;
+    // The tiles view's tileset drop-down: entry `index` with its text was chosen.
+    virtual void tilesetChosen(int index, const std::string& text) = 0;
 };
 
 } // namespace tsl

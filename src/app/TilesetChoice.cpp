@@ -1,0 +1,38 @@
+#include "app/TilesetChoice.h"
+
+#include "level/CTSLDoc.h"
+#include "platform/Prompter.h"
+#include "tileset/TilesetList.h"
+
+namespace tsl {
+
+TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loadedDescription)
+{
+    TilesetChoices choices;
+    choices.entries.push_back(kNoTilesetEntry);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        choices.entries.push_back(list.at(i).description);
+        if (!loadedDescription.empty() && list.at(i).description == loadedDescription)
+            choices.selected = int(i) + 1;
+    }
+    return choices;
+}
+
+void chooseTileset(CTSLDoc& document, const TilesetList& list, int index, const std::string& text,
+                   Prompter& prompter)
+{
+    if (index == 0) {
+        document.changeTileset("");
+        return;
+    }
+    if (text.rfind(">> ", 0) == 0)
+        return;
+    const TilesetEntry* entry = list.findByDescription(text);
+    if (!entry) {
+        prompter.message("Can't find tileset \"" + text + "\"", PromptIcon::Stop);
+        return;
+    }
+    document.changeTileset(entry->fileName);
+}
+
+} // namespace tsl

@@ -1,0 +1,63 @@
+#include "app/TilesetChoice.h"
+#include "level/CTSLDoc.h"
+#include "platform/StatusSink.h"
+#include "support/ScriptedPrompter.h"
+#include "tileset/TilesetList.h"
+
+#include <gtest/gtest.h>
+
+namespace tsl {
+namespace {
+
+// The sample tilesets the build makes beside the programs, listed by the bundled configuration.
+struct SampleTilesets {
+    std::string folder = std::string(TESSELLATE_BIN_DIR) + "/";
+    TilesetList list;
+    SampleTilesets() { list.load(folder + "QMP.ini", folder); }
+};
+
+TEST(TilesetChoice, EntriesAndSelection)
+{
+    SampleTilesets samples;
+    ASSERT_GE(samples.list.size(), 2u);
+    const TilesetChoices none = tilesetChoices(samples.list, "");
+    ASSERT_EQ(none.entries.size(), samples.list.size() + 1);
+    EXPECT_EQ(none.entries[0], "< No TileSet >");
+    EXPECT_EQ(none.selected, 0);
+    for (std::size_t i = 0; i < samples.list.size(); ++i)
+        EXPECT_EQ(none.entries[i + 1], samples.list.at(i).description);
+
+    const std::string description = samples.list.at(1).description;
+    EXPECT_EQ(tilesetChoices(samples.list, description).selected, 2);
+    EXPECT_EQ(tilesetChoices(samples.list, "no such tileset").selected, 0);
+}
+
+TEST(TilesetChoice, ChoosingAnEntryChangesTheLevelsTileset)
+{
+    SampleTilesets samples;
+    ASSERT_GE(samples.list.size(), 1u);
+    test::ScriptedPrompter prompter;
+    NullStatusSink status;
+    CTSLDoc doc(prompter, status);
+    doc.newLevel();
+    const TilesetEntry& first = samples.list.at(0);
+
+    chooseTileset(doc, samples.list, 1, first.description, prompter);
+    EXPECT_EQ(doc.properties.tilesetName, first.fileName);
+    EXPECT_GT(doc.tileset.tileCount, 0u);
+    EXPECT_EQ(tilesetChoices(samples.list, doc.tileset.description).selected, 1);
+
+    chooseTileset(doc, samples.list, 3, ">> not a tileset", prompter);
+    EXPECT_EQ(doc.properties.tilesetName, first.fileName);
+
+    chooseTileset(doc, samples.list, 2, "Gone since the list was filled", prompter);
+    EXPECT_EQ(prompter.last(), "Can't find tileset \"Gone since the list was filled\"");
+    EXPECT_EQ(doc.properties.tilesetName, first.fileName); // the level is left as it was
+
+    chooseTileset(doc, samples.list, 0, "< No TileSet >", prompter);
+    EXPECT_EQ(doc.properties.tilesetName, "");
+    EXPECT_EQ(doc.tileset.tileCount, 0u);
+}
+
+} // namespace
+} // namespace tsl
