@@ -43,7 +43,8 @@ fuzz: deps
 	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 bench: deps
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF \
+	      -DTESSELLATE_BUILD_UI=ON
 	cmake --build build-release -j $(JOBS)
 	./build-release/bin/tessellate_bench
 	bash bench/idle_cpu.sh build-release/bin

@@ -1,39 +1,63 @@
 #!/usr/bin/env bash
-# ratio idle-cpu: the editor open, visible and showing a level on a 24-bit
-# Xvfb screen for 10 seconds; its CPU seconds divided by the wall seconds.
+# ratio idle-cpu: the editor open, visible and showing the sample level on a
+# 24-bit Xvfb screen. After it has settled, its CPU time (user + system) over
+# a stretch of wall time, divided by that wall time. Fails over the limit,
+# and when the editor cannot be measured at all (no window, or it exited).
 # Usage: bench/idle_cpu.sh BIN_DIR [SECONDS]
 set -euo pipefail
 bin_dir="$(cd "$1" && pwd)"
 seconds="${2:-10}"
 limit=0.10
-if ! command -v xvfb-run >/dev/null; then
-    echo "idle-cpu: xvfb-run is not installed; not measured" >&2
-    exit 0
-fi
+here="$(cd "$(dirname "$0")" && pwd)"
+xwindow="$here/../tests/app/window/xwindow.py"
+level="$bin_dir/levels/demo.qmp"
+for needed in "$bin_dir/tessellate" "$level"; do
+    [ -f "$needed" ] || { echo "idle-cpu: $needed is missing" >&2; exit 2; }
+done
+for tool in xvfb-run xauth python3; do
+    command -v "$tool" >/dev/null || { echo "idle-cpu: $tool is not installed (make deps installs it)" >&2; exit 2; }
+done
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A first start with its own settings; the user's stay untouched.
 export XDG_CONFIG_HOME="$work/config"
 unset QT_QPA_PLATFORM
 
-level="$bin_dir/levels/demo.qmp"
-if [ ! -f "$level" ]; then
-    level="$work/sample.qmp"
-    "$bin_dir/tessellate" "/convert:$level" </dev/null >/dev/null 2>&1 || true
-fi
-[ -f "$level" ] || level=""
+# Runs on the Xvfb display; prints the ratio.
+measure() {
+    local bin_dir="$1" level="$2" seconds="$3" xwindow="$4"
+    "$bin_dir/tessellate" "$level" </dev/null >"$work/editor.log" 2>&1 &
+    local pid=$!
+    trap 'kill "$pid" 2>/dev/null || true' EXIT
+    if ! python3 "$xwindow" wait "Fennick - " 30 >/dev/null; then
+        echo "idle-cpu: the editor showed no window within 30 s" >&2
+        cat "$work/editor.log" >&2
+        return 1
+    fi
+    sleep 2   # the first paint and the tile cache build are not idle time
+    # utime and stime are fields 14 and 15; counted after the ")" that ends
+    # the command name, they are the 12th and 13th.
+    cpu_ticks() {
+        local stat rest
+        stat="$(cat "/proc/$pid/stat")" || return 1
+        rest="${stat##*) }"
+        read -r -a fields <<<"$rest"
+        echo $((fields[11] + fields[12]))
+    }
+    local t0 w0 t1 w1
+    t0="$(cpu_ticks)" || { echo "idle-cpu: the editor exited while settling" >&2; return 1; }
+    w0="$(date +%s.%N)"
+    sleep "$seconds"
+    t1="$(cpu_ticks)" || { echo "idle-cpu: the editor exited while measured" >&2; return 1; }
+    w1="$(date +%s.%N)"
+    awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v s="$w0" -v e="$w1" \
+        'BEGIN { printf "%.4f\n", (t / hz) / (e - s) }'
+}
+export -f measure
+export work
 
-ratio="$(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    "$1/tessellate" ${2:+"$2"} </dev/null >/dev/null 2>&1 &
-    pid=$!
-    start=$(date +%s.%N)
-    sleep "$3"
-    # utime and stime (fields 14 and 15) in clock ticks; the command name in
-    # field 2 holds no blanks here.
-    read -r -a stat < "/proc/$pid/stat"
-    end=$(date +%s.%N)
-    ticks=$((stat[13] + stat[14]))
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" "BEGIN { printf \"%.4f\", (t / hz) / (e - s) }"
-' idle "$bin_dir" "$level" "$seconds")"
+ratio="$(timeout -k 5 $((seconds + 60)) xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    bash -c 'measure "$@"' measure "$bin_dir" "$level" "$seconds" "$xwindow")"
 echo "ratio idle-cpu $ratio limit $limit"
 awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r <= l) }'

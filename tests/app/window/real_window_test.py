@@ -1,99 +1,125 @@
 #!/usr/bin/env python3
-"""The editor in a real window: started under Xvfb (24-bit screen) on a level,
-it shows the editor (a screenshot that is not blank, with the window titled
-after the level), and exits cleanly with code 0 when its window is closed.
+"""The editor in a real window: started under Xvfb (24-bit screen) on the
+bundled sample level, it maps its main window titled after the level with no
+message box over it, the window shows the editor (many colours, not one flat
+area), and the program exits with code 0 when the window is closed.
 
-Usage: real_window_test.py BIN_DIR   (run inside xvfb-run by run_real_window_test.sh)
+Usage: real_window_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run, see run_real_window_test.sh)
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwindow  # noqa: E402
 
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def wait_for(predicate, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
+WINDOW_SECONDS = 20      # start-up on a loaded CI machine, tile cache included
+PAINT_SECONDS = 1.5      # the first paint of every pane after mapping
+EXIT_SECONDS = 10
+# The sample level's tiles alone bring far more colours than the frame, the
+# captions and the status bar; a window that only painted its chrome, or a
+# black one, stays well below this.
+MIN_COLOURS = 200
+MIN_SPREAD = 0.05
 
 
-def screenshot_colours(path):
-    """Number of distinct colours and the spread of the grey levels."""
-    out = subprocess.run(["convert", path, "-format", "%k %[fx:standard_deviation]", "info:"],
-                         check=True, capture_output=True, text=True).stdout.split()
+class Failure(Exception):
+    pass
+
+
+def window_colours(shot, window):
+    """Distinct colours and the standard deviation of the grey levels (0..1)
+    inside the window's rectangle of the screenshot."""
+    crop = "%dx%d+%d+%d" % (window.width, window.height, window.x, window.y)
+    out = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-format", "%k %[fx:standard_deviation]",
+                          "info:"], check=True, capture_output=True, text=True, timeout=30).stdout.split()
     return int(out[0]), float(out[1])
 
 
-def main():
-    bin_dir = os.path.abspath(sys.argv[1])
-    editor = os.path.join(bin_dir, "tessellate")
-    work = tempfile.mkdtemp(prefix="tsl-window-")
+def check_editor(editor, level, shot, log):
+    level_name = os.path.splitext(os.path.basename(level))[0]
+    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                               cwd=os.path.dirname(editor))
+    display = xwindow.Display()
     try:
-        env = dict(os.environ)
-        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")  # the user's settings stay untouched
-        env.pop("QT_QPA_PLATFORM", None)
+        window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)
+        if process.poll() is not None:
+            raise Failure("the editor exited with code %d before its window appeared" % process.returncode)
+        if not window:
+            raise Failure("no window titled 'Fennick - ...' was mapped within %d s; windows: %s"
+                          % (WINDOW_SECONDS, [w.title for w in display.mapped_top_level_windows()]))
+        if level_name not in window.title:
+            raise Failure("the window title '%s' does not name the level %s" % (window.title, level_name))
+        if window.width < 640 or window.height < 480:
+            raise Failure("the main window is only %dx%d" % (window.width, window.height))
 
-        bundled = os.path.join(bin_dir, "levels", "demo.qmp")
-        if os.path.isfile(bundled):
-            level = bundled
-        else:
-            # No sample level ships yet: convert mode writes a new empty level.
-            level = os.path.join(work, "sample.qmp")
-            subprocess.run([editor, "/convert:" + level], env=env, check=True, timeout=60,
-                           stdin=subprocess.DEVNULL)
-            if not os.path.isfile(level):
-                fail("convert mode did not write " + level)
+        subprocess.run(["sleep", str(PAINT_SECONDS)], check=True)
+        others = [w.title for w in display.mapped_top_level_windows() if w.id != window.id]
+        subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)
+        if others:
+            raise Failure("a window other than the editor is open: %s" % others)
+        colours, spread = window_colours(shot, window)
+        if colours < MIN_COLOURS or spread < MIN_SPREAD:
+            raise Failure("the editor's window looks blank: %d colours, grey spread %.3f (screenshot %s)"
+                          % (colours, spread, shot))
 
-        process = subprocess.Popen([editor, level], env=env, stdin=subprocess.DEVNULL)
-        display = xwindow.Display()
+        display.request_close(window.id)
         try:
-            found = wait_for(lambda: display.find("Fennick - "), 30)
-            if not found:
-                process.kill()
-                fail("no window titled 'Fennick - ...' appeared")
-            window, title = found
-            if os.path.basename(level) not in title:
-                process.kill()
-                fail("the window title '%s' does not name the level" % title)
-            time.sleep(1.5)  # let it paint
-            shot = os.path.join(work, "shot.png")
-            subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)
-            colours, spread = screenshot_colours(shot)
-            keep = os.environ.get("TSL_SCREENSHOT")
-            if keep:
-                shutil.copy(shot, keep)
-            if colours < 16 or spread < 0.02:
-                process.kill()
-                fail("the screenshot looks blank (%d colours, spread %.3f)" % (colours, spread))
+            code = process.wait(timeout=EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            others = [w.title for w in display.mapped_top_level_windows()]
+            raise Failure("the editor did not exit within %d s of its window being closed; windows: %s"
+                          % (EXIT_SECONDS, others))
+        if code != 0:
+            raise Failure("the editor exited with code %d after its window was closed" % code)
+        return "window '%s' %dx%d, %d colours, grey spread %.3f, exit code 0" % (
+            window.title, window.width, window.height, colours, spread)
+    finally:
+        display.close()
+        if process.poll() is None:
+            process.kill()
+            process.wait()
 
-            display.request_close(window)
+
+def main():
+    # A timeout's SIGTERM still runs the clean-up below and kills the editor.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit("FAIL: stopped by SIGTERM (timeout)"))
+    bin_dir, shot = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    editor = os.path.join(bin_dir, "tessellate")
+    level = os.path.join(bin_dir, "levels", "demo.qmp")
+    for needed in (editor, level):
+        if not os.path.isfile(needed):
+            print("FAIL: %s is missing: build everything first" % needed)
+            return 1
+    if os.path.exists(shot):
+        os.remove(shot)
+
+    work = tempfile.mkdtemp(prefix="tsl-window-")
+    # The user's own settings (recent files, window placement) stay untouched,
+    # and every run starts like a first start.
+    os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+    os.environ.pop("QT_QPA_PLATFORM", None)
+    log_path = os.path.join(work, "editor.log")
+    try:
+        with open(log_path, "w") as log:
             try:
-                code = process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                fail("the editor did not exit after its window was closed")
-            if code != 0:
-                fail("the editor exited with code %d" % code)
-        finally:
-            display.close()
-        print("PASS: window '%s', %d colours, exit code 0" % (title, colours))
+                result = check_editor(editor, level, shot, log)
+            except Failure as failure:
+                log.flush()
+                with open(log_path) as written:
+                    output = written.read().strip()
+                print("FAIL: %s" % failure)
+                if output:
+                    print("editor output:\n" + output)
+                return 1
+        print("PASS: %s; screenshot %s" % (result, shot))
+        return 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,0 +1,11 @@
+# The editor in a real window under Xvfb: the sample level shows, the window
+# is the editor and not blank, and closing it ends the program with code 0.
+# The screenshot stays in the build folder for a look after the run.
+if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
+  add_test(NAME real_window_editor
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/window/run_real_window_test.sh
+                   ${TESSELLATE_BIN_DIR} ${CMAKE_BINARY_DIR}/real_window_editor.png)
+  # Runs alone: the start-up time it allows assumes the cores are not busy
+  # with other tests.
+  set_tests_properties(real_window_editor PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
+endif()
