@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwindow  # noqa: E402
@@ -42,7 +43,7 @@ def window_colours(shot, window):
 def check_editor(editor, level, shot, log):
     level_name = os.path.splitext(os.path.basename(level))[0]
     process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=os.path.dirname(editor))
+                               cwd=os.path.dirname(editor), start_new_session=True)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)
@@ -56,7 +57,7 @@ def check_editor(editor, level, shot, log):
         if window.width < 640 or window.height < 480:
             raise Failure("the main window is only %dx%d" % (window.width, window.height))
 
-        subprocess.run(["sleep", str(PAINT_SECONDS)], check=True)
+        time.sleep(PAINT_SECONDS)
         others = [w.title for w in display.mapped_top_level_windows() if w.id != window.id]
         subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)
         if others:
@@ -80,7 +81,7 @@ def check_editor(editor, level, shot, log):
     finally:
         display.close()
         if process.poll() is None:
-            process.kill()
+            os.killpg(process.pid, signal.SIGKILL)  # with anything it started
             process.wait()
 
 
@@ -102,6 +103,8 @@ def main():
     # and every run starts like a first start.
     os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
     os.environ.pop("QT_QPA_PLATFORM", None)
+    os.environ["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
+    os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
     log_path = os.path.join(work, "editor.log")
     try:
         with open(log_path, "w") as log:
