@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
+#include "views/qt/CLayerView.h"
 #include "views/qt/ViewResources.h"
 
 #include <QApplication>
@@ -208,6 +209,7 @@ bool CTSLApp::OnIdle(int count)
         break;
     }
     frame_->runViewsAutoScroll();
+    frame_->layerView().redrawAnimatedTiles();
     if (count < 1 && count != -100)
         return true;
     return true;

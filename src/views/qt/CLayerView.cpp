@@ -122,37 +122,90 @@ void CLayerView::UpdateContentSize()
     setContentSize(widthCells_ * tileSize_, heightCells_ * tileSize_);
 }
 
-void CLayerView::paintCanvas(QPainter& painter, const QRect& client)
+CLayerView::CellRange CLayerView::cellsIn(const QRect& area, const QRect& client) const
 {
     const ScrollModel::Point pos = scroll().position();
+    const Layer& layer = document_->layer(layerIndex_);
+    const int size = tileSize_;
+    CellRange range;
+    range.firstColumn = (pos.x + area.left() - client.left()) / size;
+    range.firstRow = (pos.y + area.top() - client.top()) / size;
+    range.lastColumn = std::min<int>(int(layer.width()) - 1, (pos.x + area.right() - client.left()) / size);
+    range.lastRow = std::min<int>(int(layer.height()) - 1, (pos.y + area.bottom() - client.top()) / size);
+    return range;
+}
+
+std::uint32_t CLayerView::shownWord(const Layer& layer, int column, int row, std::uint32_t now) const
+{
+    std::uint32_t word = layer.tile(std::uint32_t(column), std::uint32_t(row));
+    if (word & TileAnimated) // its frame of this moment
+        word = document_->animTile(int(tileIndex(TileWord(word)) % AnimTileCount)).currentFrame(now);
+    return word;
+}
+
+void CLayerView::paintCanvas(QPainter& painter, const QRect& client)
+{
     if (!document_ || !frameBuffer_ || client.isEmpty()) {
         painter.fillRect(client, QColor(16, 16, 20));
         return;
     }
-    // One frame buffer composed from the tile cache, blitted once.
+    // The exposed cells are composed from the tile cache into one frame
+    // buffer, and the exposed part of it is blitted once.
+    const QRect exposed = painter.clipBoundingRect().toAlignedRect().intersected(client);
+    if (exposed.isEmpty())
+        return;
     const TileCache& cache = document_->tileCache;
     if (frameBuffer_->width() != client.width() || frameBuffer_->height() != client.height() ||
         frameBuffer_->depth() != cache.stripDepth())
         frameBuffer_->create(client.width(), client.height(), cache.stripDepth());
     frameBuffer_->fill(Rgb{0, 0, 0});
+    const ScrollModel::Point pos = scroll().position();
     const Layer& layer = document_->layer(layerIndex_);
     const int size = tileSize_;
     const int level = size == 32 ? 0 : size == 16 ? 1 : size == 8 ? 2 : 3;
     const std::uint32_t now = this->now();
-    const int lastColumn = std::min<int>(int(layer.width()) - 1, (pos.x + client.width()) / size);
-    const int lastRow = std::min<int>(int(layer.height()) - 1, (pos.y + client.height()) / size);
-    for (int row = pos.y / size; row <= lastRow; ++row) {
-        for (int column = pos.x / size; column <= lastColumn; ++column) {
-            std::uint32_t word = layer.tile(std::uint32_t(column), std::uint32_t(row));
-            if (word & TileAnimated) // its frame of this moment
-                word = document_->animTile(int(tileIndex(TileWord(word)) % AnimTileCount)).currentFrame(now);
+    const CellRange cells = cellsIn(exposed, client);
+    if (shownFrames_.size() > 4096)
+        shownFrames_.clear();
+    for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
+        for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
+            const std::uint32_t word = shownWord(layer, column, row, now);
+            if (layer.tile(std::uint32_t(column), std::uint32_t(row)) & TileAnimated)
+                shownFrames_[std::uint32_t(row) * layer.width() + std::uint32_t(column)] = word;
             if (word == 0 || (word & TileAnimated))
                 continue;
             cache.copyCached(int(tileIndex(TileWord(word))), level, (word & TileMirrored) != 0, *frameBuffer_,
                              column * size - pos.x, row * size - pos.y, RasterOp::Copy);
         }
     }
-    painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
+    painter.drawImage(exposed.topLeft(), imageOf(*frameBuffer_), exposed.translated(-client.topLeft()));
+}
+
+void CLayerView::redrawAnimatedTiles()
+{
+    if (!document_ || document_->animTileCount() == 0)
+        return;
+    const QRect client = clientRect();
+    if (client.isEmpty() || !isVisible())
+        return;
+    const ScrollModel::Point pos = scroll().position();
+    const Layer& layer = document_->layer(layerIndex_);
+    const std::uint32_t now = this->now();
+    const CellRange cells = cellsIn(client, client);
+    for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
+        const TileWord* words = layer.tileRow(std::uint32_t(row));
+        for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
+            if (!(words[column] & TileAnimated))
+                continue;
+            const std::uint32_t word = shownWord(layer, column, row, now);
+            const auto shown = shownFrames_.find(std::uint32_t(row) * layer.width() + std::uint32_t(column));
+            if (shown != shownFrames_.end() && shown->second == word)
+                continue;
+            // Only the cell whose frame changed is repainted.
+            update(QRect(client.left() + column * tileSize_ - pos.x, client.top() + row * tileSize_ - pos.y,
+                         tileSize_, tileSize_).intersected(client));
+        }
+    }
 }
 
 void CLayerView::OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers)

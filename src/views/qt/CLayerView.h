@@ -6,10 +6,12 @@
 #include "views/qt/CTSLView.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace tsl {
 
 class CTSLDoc;
+class Layer;
 class ViewCommandSink;
 
 class CLayerView : public CTSLView {
@@ -29,6 +31,8 @@ public:
     // The layer shown: its index, what the caption shows and its size in cells.
     void setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY);
     std::string captionText() const;
+    // Idle work: repaints the visible animated cells whose frame has changed.
+    void redrawAnimatedTiles();
 
 protected:
     void DrawCaptionText(QPainter& painter, const QRect& rect) override;
@@ -40,7 +44,16 @@ protected:
     void paintCanvas(QPainter& painter, const QRect& client) override;
 
 private:
+    struct CellRange {
+        int firstColumn = 0, firstRow = 0, lastColumn = -1, lastRow = -1;
+    };
+    // The layer cells under `area` (widget coordinates) of the client.
+    CellRange cellsIn(const QRect& area, const QRect& client) const;
+    // The tile word a cell shows now: animated cells show their current frame.
+    std::uint32_t shownWord(const Layer& layer, int column, int row, std::uint32_t now) const;
+
     ViewCommandSink* sink_;
+    std::unordered_map<std::uint32_t, std::uint32_t> shownFrames_; // animated cell -> frame last painted
     CTSLDoc* document_ = nullptr;
     int layerIndex_ = 3;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
