@@ -1,6 +1,7 @@
 #include "app/CTSLApp.h"
 
 #include "app/CMainFrame.h"
+#include "app/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
 #include "app/HelpLauncher.h"
@@ -12,6 +13,7 @@
 #include "level/CTSLDoc.h"
 #include "level/LevelConvert.h"
 #include "platform/Clock.h"
+#include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
@@ -154,6 +156,14 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     tilesets_.setChangeListener([this] { refillTilesetChoices(); });
     frame_->onViewsRefreshed = [this] { refillTilesetChoices(); };
     refillTilesetChoices();
+    frame_->setCommandHandler(cmd::EditUndo, [this] {
+        document_->undo();
+        frame_->updateTitle();
+    });
+    frame_->setCommandHandler(cmd::ClearLayer, [this] {
+        if (document_->clearLayer(frame_->currentLayer()))
+            frame_->updateTitle();
+    });
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());
@@ -218,9 +228,18 @@ bool CTSLApp::OnIdle(int count)
 void CTSLApp::ExitInstance()
 {
     idleTimer_.stop();
-    // The profile count and the tileset list are written by their owners once
-    // those tables are part of the editor; writing a count here without the
-    // profiles would lose the user's profiles.
+    // The tileset list goes back to the configuration file. The search-and-
+    // replace profiles are not part of the editor yet: writing their count
+    // without them would lose the user's profiles, so [srEvents] is left alone.
+    if (frame_) {
+        try {
+            tilesets_.save(configPath_);
+        } catch (const FileError& error) {
+            env_.prompter->message("Could not save the tile set list to \"" + configPath_ + "\"\nError: " +
+                                       fileErrorReason(error.cause()),
+                                   PromptIcon::Stop);
+        }
+    }
     if (ownSettings_)
         ownSettings_->sync();
 }

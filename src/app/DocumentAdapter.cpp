@@ -19,8 +19,7 @@ FrameDocument::LayerInfo DocumentAdapter::layerInfo(int index) const
     return {layer.name, int(layer.width()), int(layer.height()), layer.tileWidth, layer.tileHeight};
 }
 
-// The undo stack is not part of the document yet.
-bool DocumentAdapter::canUndo() const { return false; }
+bool DocumentAdapter::canUndo() const { return document_.canUndo(); }
 
 int DocumentAdapter::currentLayer() const
 {

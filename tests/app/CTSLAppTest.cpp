@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/CTSLApp.h"
+#include "app/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/StartupDialogs.h"
 #include "events/EventDefinitionTable.h"
@@ -233,6 +234,56 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     EXPECT_EQ(frame.status().paneText(3), "");
     EXPECT_EQ(frame.status().paneText(1), "");
     EXPECT_EQ(frame.status().paneText(2), "");
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(CTSLApp, UndoAndClearLayerAreServedByTheDocument)
+{
+    AppFixture f;
+    CTSLApp app(f.environment());
+    ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+    CMainFrame& frame = *app.frame();
+    CTSLDoc& doc = *app.document();
+    EXPECT_FALSE(frame.commandState(cmd::EditUndo).enabled);
+    doc.recordCell(3, 0, 0);
+    doc.layer(3).setTile(0, 0, 7);
+    doc.setModified(true);
+    EXPECT_TRUE(frame.commandState(cmd::EditUndo).enabled);
+    frame.onCommand(cmd::EditUndo);
+    EXPECT_EQ(doc.layer(3).tile(0, 0), 0);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(frame.isWindowModified());
+
+    doc.layer(3).setTile(1, 1, 7);
+    f.prompter.answers = {PromptAnswer::Yes};
+    frame.onCommand(cmd::ClearLayer);
+    EXPECT_EQ(doc.layer(3).tile(1, 1), 0);
+    EXPECT_TRUE(frame.isWindowModified());
+    EXPECT_TRUE(frame.commandState(cmd::EditUndo).enabled);
+}
+
+TEST(CTSLApp, TheTilesetListIsWrittenBackAtExit)
+{
+    AppFixture f;
+    // Key 2 is empty, so the list holds one entry and is written back as such.
+    f.writeConfig("[TileSets]\nAmount=2\n1=\"Mine.qmt\", \"My tiles\", \"\", \"Mine.pcx\", No\n2=\n"
+                  "[srEvents]\nAmount=3\n");
+    {
+        CTSLApp app(f.environment());
+        ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+        app.ExitInstance();
+    }
+    std::ifstream in(f.folder.file("QMP.ini"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("My tiles"), std::string::npos);
+    EXPECT_NE(text.find("[TileSets]\nAmount=1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n2="), std::string::npos) << text;
+    EXPECT_NE(text.find("Amount=3"), std::string::npos); // the profiles are left alone
 }
 
 } // namespace
