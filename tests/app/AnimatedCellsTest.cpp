@@ -71,3 +71,45 @@ TEST(LayerViewIdle, OnlyAnimatedCellsWhoseFrameChangedAreRepainted)
 
 } // namespace
 } // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(LayerViewZoom, TheCentreStaysInPlace)
+{
+    test::ScriptedPrompter prompter;
+    NullStatusSink status;
+    CTSLDoc doc(prompter, status);
+    doc.newLevel();
+    ManualClock clock(0);
+    HoverTracker tracker;
+    CLayerView view(nullptr);
+    view.attach(&tracker, &status, &clock);
+    view.finishCaption();
+    view.setDocument(&doc);
+    const Layer& sprite = doc.layer(3); // 256 x 64 cells
+    view.setLayer(3, sprite.name, int(sprite.width()), int(sprite.height()), false, false);
+    view.resize(406, 325);
+    view.show();
+    QApplication::processEvents();
+    const QRect client = view.clientRect();
+    ASSERT_EQ(client.size(), QSize(406 - 6 - 17, 325 - 25 - 17)); // borders, caption and both bars
+    view.scrollTo(1000, 500);
+    const ScrollModel::Point before = view.scroll().position();
+    const std::int64_t centreX = before.x + client.width() / 2; // in 32-pixel units at 100%
+    const std::int64_t centreY = before.y + client.height() / 2;
+
+    view.setTileSize(16);
+    EXPECT_EQ(view.scroll().position().x, centreX * 16 / 32 - client.width() / 2);
+    EXPECT_EQ(view.scroll().position().y, centreY * 16 / 32 - client.height() / 2);
+    EXPECT_EQ(view.scroll().contentSize().x, 256 * 16);
+    view.setTileSize(32);
+    EXPECT_NEAR(view.scroll().position().x, before.x, 2);
+    EXPECT_NEAR(view.scroll().position().y, before.y, 2);
+    EXPECT_EQ(view.captionText(), "Layer 4: Sprite layer");
+    view.setTileSize(4);
+    EXPECT_EQ(view.captionText(), "Layer 4: Sprite layer  [12.5%]");
+}
+
+} // namespace
+} // namespace tsl

@@ -47,9 +47,15 @@ void CLayerView::setTileSize(int size)
 {
     if (size != 4 && size != 8 && size != 16 && size != 32)
         return;
+    // The content point at the centre of the view stays in place.
+    const QRect client = clientRect();
+    const ScrollModel::Point pos = scroll().position();
+    const std::int64_t centreX = (std::int64_t(pos.x) + client.width() / 2) * 32 / tileSize_;
+    const std::int64_t centreY = (std::int64_t(pos.y) + client.height() / 2) * 32 / tileSize_;
     tileSize_ = size;
     setLineStep(size);
     refresh();
+    scrollTo(centreX * size / 32 - client.width() / 2, centreY * size / 32 - client.height() / 2);
 }
 
 void CLayerView::setShowEvents(bool on)
