@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/CTSLApp.h"
+#include "views/DibSurface.h"
 #include "app/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/StartupDialogs.h"
@@ -284,6 +285,33 @@ TEST(CTSLApp, TheTilesetListIsWrittenBackAtExit)
     EXPECT_NE(text.find("[TileSets]\nAmount=1\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\n2="), std::string::npos) << text;
     EXPECT_NE(text.find("Amount=3"), std::string::npos); // the profiles are left alone
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(CTSLApp, ASystemSettingsChangeRebuildsTheTileCache)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.programFolder = std::string(TESSELLATE_BIN_DIR) + "/"; // the sample tilesets
+    CTSLApp app(env);
+    ASSERT_EQ(app.InitInstance(std::string(TESSELLATE_BIN_DIR) + "/levels/demo.qmp"), std::nullopt);
+    CTSLDoc& doc = *app.document();
+    ASSERT_GT(doc.tileset.tileCount, 1u);
+    auto snapshot = [&] {
+        const DibSurface& strip = doc.tileCache.strip(0, 0);
+        return std::vector<std::uint8_t>(strip.bits(), strip.bits() + strip.byteCount());
+    };
+    const std::vector<std::uint8_t> built = snapshot();
+    doc.tileCache.resetTileCache();
+    ASSERT_NE(snapshot(), built);
+    QEvent change(QEvent::PaletteChange);
+    QApplication::sendEvent(app.frame(), &change);
+    EXPECT_EQ(snapshot(), built);
 }
 
 } // namespace
