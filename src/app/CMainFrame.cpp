@@ -161,7 +161,12 @@ FrameCommandState CMainFrame::commandStateSnapshot() const
 
 CommandUpdate CMainFrame::commandState(int id) const
 {
-    CommandUpdate update = updateCommand(id, commandStateSnapshot());
+    return commandState(id, commandStateSnapshot());
+}
+
+CommandUpdate CMainFrame::commandState(int id, const FrameCommandState& state) const
+{
+    CommandUpdate update = updateCommand(id, state);
     // Commands whose work lives outside the frame are greyed until it is there.
     static const int kExternal[] = {cmd::EditUndo, cmd::LevelProperties, cmd::ReplaceEvents, cmd::ClearLayer,
                                     cmd::LayerProperties, cmd::TilesetOrganizer, cmd::SelectEvent,
@@ -179,9 +184,8 @@ void CMainFrame::updateCommandStates()
     for (const auto& [id, action] : menus_->actions()) {
         if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 4)
             continue;
-        menus_->apply(id, commandState(id));
+        menus_->apply(id, commandState(id, state));
     }
-    (void)state;
 }
 
 void CMainFrame::onCommand(int id)

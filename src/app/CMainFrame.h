@@ -129,6 +129,7 @@ protected:
 
 private:
     FrameCommandState commandStateSnapshot() const;
+    CommandUpdate commandState(int id, const FrameCommandState& state) const;
     void saveToBb1();
     void about();
     void refreshLayerCaption();
