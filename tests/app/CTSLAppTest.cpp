@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "views/qt/CLayerView.h"
+#include "views/qt/CTilesView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -235,6 +236,18 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     EXPECT_EQ(frame.status().paneText(3), "");
     EXPECT_EQ(frame.status().paneText(1), "");
     EXPECT_EQ(frame.status().paneText(2), "");
+
+    // Over the tiles view: the tile's own type and default event.
+    app.document()->tileset.slots[0].tileEvent = eventWord;
+    CTilesView& tiles = frame.tilesView();
+    tiles.setTileCount(20);
+    QMouseEvent overTile(QEvent::MouseMove, QPointF(tiles.clientRect().topLeft() + QPoint(5, 5)),
+                         tiles.mapToGlobal(QPointF(tiles.clientRect().topLeft() + QPoint(5, 5))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&tiles, &overTile);
+    EXPECT_EQ(frame.status().paneText(3), "(1, 1)");
+    EXPECT_EQ(frame.status().paneText(1), "Translucent");
+    EXPECT_EQ(frame.status().paneText(2), events.describe(eventWord));
 }
 
 } // namespace

@@ -112,4 +112,27 @@ void CTilesView::setDocument(CTSLDoc* document)
     update();
 }
 
+void CTilesView::OnCanvasMouseMove(int x, int y, Qt::MouseButtons)
+{
+    if (!sink_)
+        return;
+    const ScrollModel::Point pos = scroll().position();
+    const int column = (x + pos.x) / 32;
+    const int row = (y + pos.y) / 32;
+    const int slot = column + kColumns * row;
+    if (!document_ || column >= kColumns || slot >= std::min<int>(tileCount_, TileSlotCount)) {
+        sink_->showPointerCell(-1, -1, -1, NoCellWord);
+        return;
+    }
+    // The cursor cell, and the tile's own type and default event.
+    const TileRecord& tile = document_->tileset.slots[std::size_t(slot)];
+    sink_->showPointerCell(column, row, tile.tileType, tile.tileEvent);
+}
+
+void CTilesView::OnViewDeactivated()
+{
+    if (sink_)
+        sink_->showPointerCell(-1, -1, -1, NoCellWord);
+}
+
 } // namespace tsl

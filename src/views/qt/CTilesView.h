@@ -32,6 +32,8 @@ protected:
     void UpdateContentSize() override;
     void paintCanvas(QPainter& painter, const QRect& client) override;
     void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+    void OnCanvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
+    void OnViewDeactivated() override;
 
 private:
     ViewCommandSink* sink_;
