@@ -74,6 +74,12 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget*
         updateCommandStates();
     };
 
+    session_->beforeSave = [this] {
+        document_.setCurrentLayer(currentLayer_);
+        const ScrollModel::Point pos = layerView_->scroll().position();
+        document_.setLayerViewPosition(pos.x, pos.y);
+    };
+
     status_ = new FrameStatusBar(this);
     setStatusBar(status_);
 

@@ -142,6 +142,7 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     document_->tileCache.setScreenDepth(screen.bitsPerPixel <= 16 ? 16 : 32);
     adapter_ = std::make_unique<DocumentAdapter>(*document_);
     FrameServices services{*env_.prompter, *env_.settings, *help_, *env_.clock, programFolder_};
+    services.fileChooser = env_.fileChooser;
     frame_ = std::make_unique<CMainFrame>(services, *adapter_);
     status_.target = &frame_->status();
     document_->setListener(frame_.get());

@@ -24,6 +24,7 @@ class CMainFrame;
 class CTSLDoc;
 class Clock;
 class DocumentAdapter;
+class FileChooser;
 class HelpLauncher;
 class Prompter;
 class QtPrompter;
@@ -38,6 +39,7 @@ struct AppEnvironment {
     SettingsStore* settings = nullptr;          // default: the user's QSettings
     std::optional<std::string> machineHtmlHelp; // default: the machine-wide "HTMLHelp" value
     const Clock* clock = nullptr;               // default: the system tick count
+    FileChooser* fileChooser = nullptr;         // default: the file dialogs
     // The display dialog (235); default: shown modally.
     std::function<void(const ScreenInfo&)> displayDialog;
     // The read-only dialog (227): true when the file was made writable,

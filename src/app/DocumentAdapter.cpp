@@ -2,6 +2,8 @@
 
 #include "level/CTSLDoc.h"
 
+#include <algorithm>
+
 namespace tsl {
 
 std::string DocumentAdapter::pathName() const { return document_.pathName(); }
@@ -24,6 +26,14 @@ bool DocumentAdapter::canUndo() const { return document_.canUndo(); }
 int DocumentAdapter::currentLayer() const
 {
     return document_.frame.currentLayer <= 7 ? int(document_.frame.currentLayer) : 3;
+}
+
+void DocumentAdapter::setLayerViewPosition(std::int32_t x, std::int32_t y)
+{
+    // The file keeps each coordinate below 2^24.
+    constexpr std::int32_t kLimit = (1 << 24) - 1;
+    document_.frame.scrollX = std::uint32_t(std::clamp(x, 0, kLimit));
+    document_.frame.scrollY = std::uint32_t(std::clamp(y, 0, kLimit));
 }
 
 void DocumentAdapter::setCurrentLayer(int index)

@@ -22,6 +22,7 @@ public:
     bool canUndo() const override;
     int currentLayer() const override;
     void setCurrentLayer(int index) override;
+    void setLayerViewPosition(std::int32_t x, std::int32_t y) override;
     CTSLDoc* levelDocument() const override { return &document_; }
 
 private:

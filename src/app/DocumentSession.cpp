@@ -141,6 +141,8 @@ bool DocumentSession::fileSaveAs()
 
 bool DocumentSession::saveAs(const std::string& path)
 {
+    if (beforeSave)
+        beforeSave();
     const bool saved = document_.saveLevel(path);
     if (saved)
         recent_.add(path);

@@ -65,6 +65,9 @@ public:
 
     // Called after anything that may have changed the title or the list.
     std::function<void()> changed;
+    // Called just before the level is written (the frame hands over what it
+    // keeps in the file).
+    std::function<void()> beforeSave;
 
 private:
     bool saveAs(const std::string& path);

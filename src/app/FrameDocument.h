@@ -39,6 +39,9 @@ public:
     virtual int currentLayer() const = 0;
     virtual void setCurrentLayer(int index) = 0;
 
+    // The layer view's scroll position travels with the level file too.
+    virtual void setLayerViewPosition(std::int32_t x, std::int32_t y) {}
+
     // The level data the views draw; nothing for a document without it.
     virtual CTSLDoc* levelDocument() const { return nullptr; }
 };

@@ -1,3 +1,4 @@
+#include "FakeFrameDocument.h"
 #include "app/CMainFrame.h"
 #include "app/CTSLApp.h"
 #include "views/DibSurface.h"
@@ -31,6 +32,7 @@ struct AppFixture {
     std::vector<ScreenInfo> displayDialogs;
     std::vector<std::string> readOnlyDialogs;
     bool makeWritable = false;
+    test::FakeFileChooser chooser;
 
     AppFixture() { writeConfig("[srEvents]\nAmount=0\n"); }
     void writeConfig(const std::string& text) { std::ofstream(folder.file("QMP.ini")) << text; }
@@ -44,6 +46,7 @@ struct AppFixture {
         env.settings = &settings;
         env.machineHtmlHelp = "";
         env.clock = &clock;
+        env.fileChooser = &chooser;
         env.displayDialog = [this](const ScreenInfo& s) { displayDialogs.push_back(s); };
         env.readOnlyDialog = [this](const std::string& path) {
             readOnlyDialogs.push_back(path);
@@ -325,6 +328,46 @@ TEST(CTSLApp, ASystemSettingsChangeRebuildsTheTileCache)
     QEvent change(QEvent::PaletteChange);
     QApplication::sendEvent(app.frame(), &change);
     EXPECT_EQ(snapshot(), built);
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(CTSLApp, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
+{
+    AppFixture f;
+    const std::string level = f.folder.file("where.qmp");
+    {
+        AppEnvironment env = f.environment();
+        env.showWindow = true;
+        CTSLApp app(env);
+        ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+        CMainFrame& frame = *app.frame();
+        frame.resize(1024, 768);
+        QApplication::processEvents();
+        frame.onCommand(cmd::selectLayer(4));
+        frame.layerView().scrollTo(96, 64);
+        f.chooser.toSave.push_back(level);
+        ASSERT_TRUE(frame.session().fileSave()) << f.prompter.last();
+    }
+    test::ScriptedPrompter quiet;
+    NullStatusSink status;
+    CTSLDoc doc(quiet, status);
+    ASSERT_TRUE(doc.openLevel(level));
+    EXPECT_EQ(doc.frame.scrollX, 96u);
+    EXPECT_EQ(doc.frame.scrollY, 64u);
+    EXPECT_EQ(doc.frame.currentLayer, 3u);
+
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    CTSLApp app(env);
+    ASSERT_EQ(app.InitInstance(level), std::nullopt);
+    app.frame()->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(app.frame()->layerView().scroll().position(), (ScrollModel::Point{96, 64}));
 }
 
 } // namespace
