@@ -352,6 +352,8 @@ std::string buildDemoLevel(CTSLDoc& doc, const EventDefinitionTable& events, con
     slot(Ladder).tileType = typeNamed("Ladder");
 
     doc.frame.currentLayer = SpriteLayerIndex;
+    // Open on the ground rather than on the empty sky above it.
+    doc.frame.scrollY = (LevelHeight - 12) * 32;
     return placer.missing();
 }
 
