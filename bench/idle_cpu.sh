@@ -13,7 +13,7 @@ measure() {
     "$bin_dir/tessellate" "$level" </dev/null >"$log" 2>&1 &
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
-    if ! python3 "$xwindow" wait "Fennick - " 30 >/dev/null; then
+    if ! python3 "$xwindow" activate "Fennick - " 30 >/dev/null; then
         echo "idle-cpu: the editor showed no window within 30 s" >&2
         cat "$log" >&2
         return 1

@@ -57,6 +57,7 @@ def check_editor(editor, level, shot, log):
         if window.width < 640 or window.height < 480:
             raise Failure("the main window is only %dx%d" % (window.width, window.height))
 
+        display.activate(window)  # as a user's click would: focus, pointer over the level
         time.sleep(PAINT_SECONDS)
         others = [w.title for w in display.mapped_top_level_windows() if w.id != window.id]
         subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)

@@ -7,6 +7,7 @@ the close request goes straight to the window.
 
 Also usable from a shell:
     python3 xwindow.py wait TITLE_PREFIX SECONDS   prints "ID X Y WIDTH HEIGHT TITLE", exit 1 on timeout
+    python3 xwindow.py activate TITLE_PREFIX SECONDS   the same, and gives the window the focus
     python3 xwindow.py close ID
 """
 import ctypes
@@ -30,6 +31,9 @@ _x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulon
                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
 _x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+_x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+_x.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                            ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
 _x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x.XFlush.argtypes = [ctypes.c_void_p]
 _x.XFree.argtypes = [ctypes.c_void_p]
@@ -45,6 +49,7 @@ _x.XSetErrorHandler(_ignore_errors)
 _CLIENT_MESSAGE = 33
 _IS_VIEWABLE = 2
 _ANY_PROPERTY_TYPE = 0
+_REVERT_TO_PARENT = 2
 
 
 class _ClientMessage(ctypes.Structure):
@@ -146,6 +151,14 @@ class Display:
             time.sleep(0.1)
         return None
 
+    def activate(self, window):
+        """What a window manager does when the user clicks into the window:
+        it gets the keyboard focus, so the application becomes the active
+        one, and the pointer rests inside it (over its middle)."""
+        _x.XWarpPointer(self.handle, 0, window.id, 0, 0, 0, 0, window.width // 2, window.height // 2)
+        _x.XSetInputFocus(self.handle, window.id, _REVERT_TO_PARENT, 0)
+        _x.XSync(self.handle, 0)
+
     def request_close(self, wid):
         event = _ClientMessage()
         event.type = _CLIENT_MESSAGE
@@ -161,10 +174,12 @@ class Display:
 def _main(argv):
     display = Display()
     try:
-        if len(argv) == 4 and argv[1] == "wait":
+        if len(argv) == 4 and argv[1] in ("wait", "activate"):
             window = display.wait_for(argv[2], float(argv[3]))
             if not window:
                 return 1
+            if argv[1] == "activate":
+                display.activate(window)
             print(window)
             return 0
         if len(argv) == 3 and argv[1] == "close":
