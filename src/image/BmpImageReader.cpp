@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace tsl {
 
 namespace {
@@ -91,48 +93,31 @@ namespace {
 // The decoder writes every pixel, so `pixels` need not be cleared first:
 // pixels passed over by an end of line, a delta or the end of bitmap are
 // set to 0, as the published format wants. Most codes are short runs and
-// literals well inside a row: those are written 32 bytes at a time, which
-// may leave bytes past the run ahead of x in the current row; the same
-// clearing covers them before the position passes them.
+// literals inside a row: those are written 32 bytes at a time, which may
+// leave bytes past the run ahead of x in the current row; the same clearing
+// covers them before the position passes them. A write near the row's end
+// may also cover the first bytes after it, which in top-down memory are the
+// start of the row below, already decoded: those bytes are saved when a row
+// is entered and put back when it is left (the bottom row, last in memory,
+// has nothing after it and is written without spilling).
 class Rle8Decoder {
 public:
     Rle8Decoder(std::uint8_t* pixels, int width, int height, ByteView codes, std::size_t start)
         : pixels_(pixels), width_(width), height_(height), in_(codes.data() + start),
           inEnd_(codes.data() + codes.size())
     {
-        rowStart_ = rowFromBottom(0);
+        enterRow();
     }
 
     // False when the codes contradict the picture (corrupt).
     bool run()
     {
-        const FillPatterns& patterns = fillPatterns();
-        // The longest code with the bytes a 32-byte copy may read past it.
-        constexpr std::ptrdiff_t longestCode = 2 + 255 + 1 + 32;
         while (row_ < height_) {
-            if (inEnd_ - in_ >= longestCode) {
-                // Runs and literals of up to 32 pixels well inside the row:
-                // one 32-byte write each.
-                const std::uint8_t count = in_[0];
-                const std::uint8_t value = in_[1];
-                if (count != 0 && count <= 32 && x_ + 32 <= width_) {
-                    fill32(rowStart_ + x_, patterns, value);
-                    x_ += count;
-                    in_ += 2;
-                    continue;
-                }
-                if (count == 0 && value >= 3 && x_ + ((value + 31) & ~31) <= width_) {
-                    for (int done = 0; done < value; done += 32)
-                        copy32(rowStart_ + x_ + done, in_ + 2 + done);
-                    x_ += value;
-                    in_ += 2 + value + (value & 1);
-                    continue;
-                }
-                if (count == 0 && value == 0) { // end of line
-                    clearTo(0, row_ + 1);
-                    in_ += 2;
-                    continue;
-                }
+            writeShortCodes();
+            if (inEnd_ - in_ >= 2 && in_[0] == 0 && in_[1] == 0) { // end of line
+                clearTo(0, row_ + 1);
+                in_ += 2;
+                continue;
             }
             bool endOfBitmap = false;
             if (!carefulCode(endOfBitmap))
@@ -147,6 +132,61 @@ public:
     }
 
 private:
+    // The most bytes a write may cover past the end of its row.
+    static constexpr int spillRoom = 32;
+
+    // Writes the runs and literals that end inside the current row, as long
+    // as the data holds the longest code and what a 32-byte copy reads past
+    // it; stops at any other code. The position lives in locals here: the
+    // pixel writes could alias the members, which would make every code wait
+    // for the one before it to be stored and loaded again.
+    void writeShortCodes()
+    {
+        constexpr std::ptrdiff_t longestCode = 2 + 255 + 1 + 32;
+        const FillPatterns& patterns = fillPatterns();
+        const std::uint8_t* in = in_;
+        const std::uint8_t* const inEnd = inEnd_;
+        std::uint8_t* const rowStart = rowStart_;
+        const int width = width_;
+        const int writeEnd = width_ + spill_; // where a write must stop
+        int x = x_;
+        while (inEnd - in >= longestCode) {
+            // The codes come in pairs up to the next literal or escape, whose
+            // count byte is 0: the runs before it are found at once from the
+            // next 16 bytes, so their writes need not wait for each code's
+            // length to be read before the next code is found.
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const auto zeroBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, _mm_setzero_si128())));
+            const unsigned runs = static_cast<unsigned>(__builtin_ctz((zeroBytes & 0x5555u) | 0x10000u)) / 2;
+            unsigned written = 0;
+            for (; written < runs; ++written) {
+                const int count = in[2 * written];
+                if (!((count <= 32) & (x + count <= width) & (x + 32 <= writeEnd)))
+                    break;
+                fill32(rowStart + x, patterns, in[2 * written + 1]);
+                x += count;
+            }
+            in += 2 * written;
+            if (written < runs)
+                break; // a run that needs the careful path
+            if (runs == 8)
+                continue;
+            // A literal (0, length, pixels), its length 3 or more.
+            const int length = in[1];
+            const std::size_t codeSize = 2 + static_cast<std::size_t>(length) + (length & 1);
+            if (length >= 3 && x + length <= width && x + ((length + 31) & ~31) <= writeEnd) {
+                for (int done = 0; done < length; done += 32)
+                    copy32(rowStart + x + done, in + 2 + done);
+                x += length;
+                in += codeSize;
+                continue;
+            }
+            break;
+        }
+        in_ = in;
+        x_ = x;
+    }
+
     std::uint8_t* rowFromBottom(int bitmapRow) const
     {
         return pixels_ + static_cast<std::size_t>(height_ - 1 - bitmapRow) * static_cast<std::size_t>(width_);
@@ -164,21 +204,36 @@ private:
         std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(width_ - x_));
         for (int between = row_ + 1; between < std::min(row, height_); ++between)
             std::memset(rowFromBottom(between), 0, static_cast<std::size_t>(width_));
-        row_ = row;
-        x_ = 0;
+        moveToRow(row);
         if (row_ < height_) {
-            rowStart_ = rowFromBottom(row_);
             std::memset(rowStart_, 0, static_cast<std::size_t>(x));
             x_ = x;
         }
     }
 
     // The current row is full: go on at the start of the row above.
-    void nextRow()
+    void nextRow() { moveToRow(row_ + 1); }
+
+    // Leaves the current row, its writes done, for the start of `row`
+    // (height_ when the picture is complete).
+    void moveToRow(int row)
     {
+        std::memcpy(rowStart_ + width_, spilled_, static_cast<std::size_t>(spill_));
+        row_ = row;
         x_ = 0;
-        if (++row_ < height_)
-            rowStart_ = rowFromBottom(row_);
+        spill_ = 0;
+        if (row_ < height_)
+            enterRow();
+    }
+
+    // Saves the bytes after the current row that its writes may cover: as
+    // many as lie inside the picture, up to spillRoom.
+    void enterRow()
+    {
+        rowStart_ = rowFromBottom(row_);
+        const std::size_t after = static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_);
+        spill_ = static_cast<int>(std::min<std::size_t>(spillRoom, after));
+        std::memcpy(spilled_, rowStart_ + width_, static_cast<std::size_t>(spill_));
     }
 
     bool take(std::uint8_t& value)
@@ -256,6 +311,8 @@ private:
     int x_ = 0;
     int row_ = 0;
     std::uint8_t* rowStart_ = nullptr;
+    int spill_ = 0; // bytes after the current row that its writes may cover
+    std::uint8_t spilled_[spillRoom]; // their decoded values, put back when the row is left
 };
 
 } // namespace

@@ -28,6 +28,11 @@ TEST(BmpImageReaderTest, ReadsUncompressedAndRle8Pictures)
         // of bitmap; the published format allows it and the file is read.
         {320, 48, BmpKind::Rle8EolOnEveryRow},
         {7, 2, BmpKind::Rle8EolOnEveryRow},
+        // Writes near a row's end cover the start of the rows below, which
+        // must come back as they were: rows narrower than one such write,
+        // and rows a little wider.
+        {13, 200, BmpKind::Rle8EolOnEveryRow},
+        {45, 100, BmpKind::Rle8NoEolOnTopRow},
     };
     for (const Row& row : rows) {
         const Picture picture = makePicture(row.width, row.height, 5);
