@@ -68,6 +68,44 @@ std::uint64_t highBytes(const std::uint8_t* bytes)
 
 constexpr std::uint64_t evenBits = 0x5555555555555555ull;
 
+// For each 8-bit mask, 8 bytes that are 0xFF where its bit is set.
+struct MaskBytes {
+    std::uint64_t of[256];
+    MaskBytes()
+    {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            of[mask] = 0;
+            for (unsigned bit = 0; bit < 8; ++bit)
+                if (mask & (1u << bit))
+                    of[mask] |= std::uint64_t{0xFF} << (bit * 8);
+        }
+    }
+};
+
+const MaskBytes& maskBytes()
+{
+    static const MaskBytes table;
+    return table;
+}
+
+// The pixel count of each of the 64 bytes at `in` as a writer: a run's value
+// takes the length from the marker before it, a plain pixel counts 1 (the
+// other bytes' counts are not used). Worked out 8 bytes at a time, so the
+// write loop reads a count instead of working it out per write. in[-1] must
+// be readable.
+void pixelCounts(const std::uint8_t* in, std::uint64_t values, const MaskBytes& table, std::uint8_t* counts)
+{
+    constexpr std::uint64_t lengthBits = 0x3F3F3F3F3F3F3F3Full;
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    for (int part = 0; part < 8; ++part) {
+        std::uint64_t before;
+        std::memcpy(&before, in + part * 8 - 1, 8);
+        const std::uint64_t isValue = table.of[(values >> (part * 8)) & 0xFF];
+        const std::uint64_t count = (before & lengthBits & isValue) | (ones & ~isValue);
+        std::memcpy(counts + part * 8, &count, 8);
+    }
+}
+
 // The bulk of a run stream; see decodeRuns. Returns with `in` and `out` at
 // the first code and pixel left for the careful tail.
 template <class Fill>
@@ -88,6 +126,7 @@ __attribute__((always_inline)) inline void decodeBlocks(const std::uint8_t*& inR
     // plus the 64 bytes a fill may write ahead, so the room is checked once.
     constexpr std::size_t roomForBlock = 32 * 63 + 64;
     const FillPatterns& patterns = fillPatterns();
+    const MaskBytes& table = maskBytes();
     std::uint64_t valueFirst = 0; // 1 when the previous block ended with a marker
     while (inEnd - in >= 64 && static_cast<std::size_t>(outEnd - out) >= roomForBlock) {
         const std::uint64_t allHigh = highBytes(in);
@@ -97,15 +136,15 @@ __attribute__((always_inline)) inline void decodeBlocks(const std::uint8_t*& inR
         const std::uint64_t markers = (evenStretches & evenBits) | (high & ~evenStretches & ~evenBits);
         const std::uint64_t values = markers << 1 | valueFirst;
         std::uint64_t writers = values | (~allHigh & ~values); // values and plain pixels
+        // in[-1] is the last header byte before the first block: always
+        // inside the file data, and unused there since the stream opens
+        // with a code.
+        alignas(8) std::uint8_t counts[64];
+        pixelCounts(in, values, table, counts);
         while (writers != 0) {
             const unsigned at = static_cast<unsigned>(__builtin_ctzll(writers));
             writers &= writers - 1;
-            const std::size_t isValue = (values >> at) & 1;
-            // in[-1] is the last header byte before the first block: always
-            // inside the file data, and unused there since the stream opens
-            // with a code.
-            const std::size_t length = in[static_cast<std::ptrdiff_t>(at) - 1] & 63;
-            const std::size_t count = (isValue * length) | (1 - isValue);
+            const std::size_t count = counts[at];
             // 32 bytes for any run up to that length (the usual ones), 64 for
             // longer: what lies past the run is overwritten by the codes that
             // follow.
