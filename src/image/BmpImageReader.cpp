@@ -83,6 +83,104 @@ bool BmpImageReader::readUncompressed(std::size_t pixelOffset)
 
 namespace {
 
+// The bulk of an RLE8 row: the runs and literals that end inside the row,
+// as long as the data holds the longest code and what a 32-byte copy reads
+// past it. Stops at any other code, with `in` and `x` at that code.
+struct ShortCodes {
+    const std::uint8_t* in;
+    const std::uint8_t* inEnd;
+    std::uint8_t* rowStart;
+    int width;
+    int writeEnd; // where a write must stop: the row's end and the room after it
+    int x;
+};
+
+template <class Fill>
+__attribute__((always_inline)) inline void writeShortCodes(ShortCodes& codes)
+{
+    constexpr std::ptrdiff_t longestCode = 2 + 255 + 1 + 32;
+    const FillPatterns& patterns = fillPatterns();
+    const std::uint8_t* in = codes.in;
+    const std::uint8_t* const inEnd = codes.inEnd;
+    std::uint8_t* const rowStart = codes.rowStart;
+    const int width = codes.width;
+    const int writeEnd = codes.writeEnd;
+    int x = codes.x;
+    while (inEnd - in >= longestCode) {
+        // The codes come in pairs up to the next literal or escape, whose
+        // count byte is 0: the runs before it are found at once from the
+        // next 16 bytes, so their writes need not wait for each code's
+        // length to be read before the next code is found.
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const auto zeroBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, _mm_setzero_si128())));
+        const unsigned runs = static_cast<unsigned>(__builtin_ctz((zeroBytes & 0x5555u) | 0x10000u)) / 2;
+        // The counts of these runs as 16-bit numbers (0 past the runs),
+        // and where each run starts: a prefix sum, so no run waits for
+        // the one before it.
+        const __m128i codeIndices = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m128i ofRuns = _mm_cmplt_epi16(codeIndices, _mm_set1_epi16(static_cast<short>(runs)));
+        const __m128i counts = _mm_and_si128(_mm_and_si128(next, _mm_set1_epi16(0x00FF)), ofRuns);
+        __m128i ends = _mm_add_epi16(counts, _mm_slli_si128(counts, 2));
+        ends = _mm_add_epi16(ends, _mm_slli_si128(ends, 4));
+        ends = _mm_add_epi16(ends, _mm_slli_si128(ends, 8));
+        const int total = _mm_extract_epi16(ends, 7);
+        const bool allShort = _mm_movemask_epi8(_mm_cmpgt_epi16(counts, _mm_set1_epi16(32))) == 0;
+        unsigned written = 0;
+        if (allShort & (x + total <= width) & (writeEnd - width >= 32)) {
+            // All of them end inside the row, which has room after it for
+            // a write's overshoot: eight writes whatever the number of
+            // runs, so it costs no mispredicted loop exit. A step past
+            // the runs counts 0 pixels; its write lands at the new x,
+            // ahead of the position, where later codes write over it.
+            // Offsets from x (at most 8 × 32, so 16 bits hold them in rows
+            // of any width).
+            alignas(16) std::uint16_t offsets[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_sub_epi16(ends, counts));
+            std::uint8_t* const at = rowStart + x;
+            for (unsigned step = 0; step < 8; ++step)
+                Fill::fill32(at + offsets[step], patterns, in[2 * step + 1]);
+            x += total;
+            written = runs;
+        } else {
+            for (; written < runs; ++written) {
+                const int count = in[2 * written];
+                if (!((count <= 32) & (x + count <= width) & (x + 32 <= writeEnd)))
+                    break;
+                Fill::fill32(rowStart + x, patterns, in[2 * written + 1]);
+                x += count;
+            }
+        }
+        in += 2 * written;
+        if (written < runs)
+            break; // a run that needs the careful path
+        if (runs == 8)
+            continue;
+        // A literal (0, length, pixels), its length 3 or more.
+        const int length = in[1];
+        const std::size_t codeSize = 2 + static_cast<std::size_t>(length) + (length & 1);
+        if (length >= 3 && x + length <= width && x + ((length + 31) & ~31) <= writeEnd) {
+            for (int done = 0; done < length; done += 32)
+                Fill::copy32(rowStart + x + done, in + 2 + done);
+            x += length;
+            in += codeSize;
+            continue;
+        }
+        break;
+    }
+    codes.in = in;
+    codes.x = x;
+}
+
+__attribute__((target("avx2"))) void writeShortCodesAvx2(ShortCodes& codes)
+{
+    writeShortCodes<WideFill>(codes);
+}
+
+void writeShortCodesPlain(ShortCodes& codes)
+{
+    writeShortCodes<SseFill>(codes);
+}
+
 // Decodes RLE8 codes into a bottom-up bitmap held in top-down rows.
 //
 // The position is (x, row), the row counted from the bottom; x may stand at
@@ -135,56 +233,19 @@ private:
     // The most bytes a write may cover past the end of its row.
     static constexpr int spillRoom = 32;
 
-    // Writes the runs and literals that end inside the current row, as long
-    // as the data holds the longest code and what a 32-byte copy reads past
-    // it; stops at any other code. The position lives in locals here: the
-    // pixel writes could alias the members, which would make every code wait
-    // for the one before it to be stored and loaded again.
+    // Writes the runs and literals that end inside the current row (see
+    // ShortCodes). The position is handed over in locals: the pixel writes
+    // could alias the members, which would make every code wait for the one
+    // before it to be stored and loaded again.
     void writeShortCodes()
     {
-        constexpr std::ptrdiff_t longestCode = 2 + 255 + 1 + 32;
-        const FillPatterns& patterns = fillPatterns();
-        const std::uint8_t* in = in_;
-        const std::uint8_t* const inEnd = inEnd_;
-        std::uint8_t* const rowStart = rowStart_;
-        const int width = width_;
-        const int writeEnd = width_ + spill_; // where a write must stop
-        int x = x_;
-        while (inEnd - in >= longestCode) {
-            // The codes come in pairs up to the next literal or escape, whose
-            // count byte is 0: the runs before it are found at once from the
-            // next 16 bytes, so their writes need not wait for each code's
-            // length to be read before the next code is found.
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            const auto zeroBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, _mm_setzero_si128())));
-            const unsigned runs = static_cast<unsigned>(__builtin_ctz((zeroBytes & 0x5555u) | 0x10000u)) / 2;
-            unsigned written = 0;
-            for (; written < runs; ++written) {
-                const int count = in[2 * written];
-                if (!((count <= 32) & (x + count <= width) & (x + 32 <= writeEnd)))
-                    break;
-                fill32(rowStart + x, patterns, in[2 * written + 1]);
-                x += count;
-            }
-            in += 2 * written;
-            if (written < runs)
-                break; // a run that needs the careful path
-            if (runs == 8)
-                continue;
-            // A literal (0, length, pixels), its length 3 or more.
-            const int length = in[1];
-            const std::size_t codeSize = 2 + static_cast<std::size_t>(length) + (length & 1);
-            if (length >= 3 && x + length <= width && x + ((length + 31) & ~31) <= writeEnd) {
-                for (int done = 0; done < length; done += 32)
-                    copy32(rowStart + x + done, in + 2 + done);
-                x += length;
-                in += codeSize;
-                continue;
-            }
-            break;
-        }
-        in_ = in;
-        x_ = x;
+        ShortCodes codes{in_, inEnd_, rowStart_, width_, width_ + spill_, x_};
+        if (processorHasAvx2())
+            writeShortCodesAvx2(codes);
+        else
+            writeShortCodesPlain(codes);
+        in_ = codes.in;
+        x_ = codes.x;
     }
 
     std::uint8_t* rowFromBottom(int bitmapRow) const
@@ -201,11 +262,12 @@ private:
             x_ = x;
             return;
         }
-        std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(width_ - x_));
+        if (x_ < width_) // an end of line usually comes at the row's end
+            std::memset(rowStart_ + x_, 0, static_cast<std::size_t>(width_ - x_));
         for (int between = row_ + 1; between < std::min(row, height_); ++between)
             std::memset(rowFromBottom(between), 0, static_cast<std::size_t>(width_));
         moveToRow(row);
-        if (row_ < height_) {
+        if (row_ < height_ && x > 0) {
             std::memset(rowStart_, 0, static_cast<std::size_t>(x));
             x_ = x;
         }
@@ -218,7 +280,7 @@ private:
     // (height_ when the picture is complete).
     void moveToRow(int row)
     {
-        std::memcpy(rowStart_ + width_, spilled_, static_cast<std::size_t>(spill_));
+        copySpill(rowStart_ + width_, spilled_);
         row_ = row;
         x_ = 0;
         spill_ = 0;
@@ -233,7 +295,17 @@ private:
         rowStart_ = rowFromBottom(row_);
         const std::size_t after = static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_);
         spill_ = static_cast<int>(std::min<std::size_t>(spillRoom, after));
-        std::memcpy(spilled_, rowStart_ + width_, static_cast<std::size_t>(spill_));
+        copySpill(spilled_, rowStart_ + width_);
+    }
+
+    // Copies the spill_ bytes after a row, once per row: as a fixed-size
+    // copy (a few moves, no call) in all rows but the last few in memory.
+    void copySpill(std::uint8_t* to, const std::uint8_t* from) const
+    {
+        if (spill_ == spillRoom)
+            std::memcpy(to, from, spillRoom);
+        else
+            std::memcpy(to, from, static_cast<std::size_t>(spill_));
     }
 
     bool take(std::uint8_t& value)

@@ -42,6 +42,32 @@ inline void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), fill);
 }
 
+// The two ways a bulk loop writes its 32 bytes, chosen by the loop's build.
+// Two 16-byte moves, which every x86-64 processor has:
+struct SseFill {
+    static void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t value)
+    {
+        tsl::fill32(out, patterns, value);
+    }
+    static void copy32(std::uint8_t* out, const std::uint8_t* in) { tsl::copy32(out, in); }
+};
+
+// One 32-byte move, in loops built for processors that have them (and only
+// used there: elsewhere the compiler would split it clumsily).
+struct WideFill {
+    using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+    static void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t value)
+    {
+        copy32(out, patterns.rows[value]);
+    }
+    static void copy32(std::uint8_t* out, const std::uint8_t* in)
+    {
+        Bytes32 bytes;
+        std::memcpy(&bytes, in, sizeof bytes);
+        std::memcpy(out, &bytes, sizeof bytes);
+    }
+};
+
 // The decoders' bulk loops are built twice, plainly and for processors with
 // 32-byte stores; this tells which one to run.
 inline bool processorHasAvx2()

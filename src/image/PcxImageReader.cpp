@@ -162,26 +162,6 @@ __attribute__((always_inline)) inline void decodeBlocks(const std::uint8_t*& inR
     outRef = out;
 }
 
-// Fills with two 16-byte stores, which every x86-64 processor has.
-struct SseFill {
-    static void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t value)
-    {
-        tsl::fill32(out, patterns, value);
-    }
-};
-
-// Fills with one 32-byte store when built for a processor that has them
-// (and only used there: elsewhere the compiler would split it clumsily).
-struct WideFill {
-    using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
-    static void fill32(std::uint8_t* out, const FillPatterns& patterns, std::uint8_t value)
-    {
-        Bytes32 fill;
-        std::memcpy(&fill, patterns.rows[value], sizeof fill);
-        std::memcpy(out, &fill, sizeof fill);
-    }
-};
-
 // The loop built for processors with 32-byte stores, chosen at run time.
 __attribute__((target("avx2"))) void decodeBlocksAvx2(const std::uint8_t*& in, const std::uint8_t* inEnd,
                                                       std::uint8_t*& out, std::uint8_t* outEnd)

@@ -33,6 +33,7 @@ TEST(BmpImageReaderTest, ReadsUncompressedAndRle8Pictures)
         // and rows a little wider.
         {13, 200, BmpKind::Rle8EolOnEveryRow},
         {45, 100, BmpKind::Rle8NoEolOnTopRow},
+        {70000, 3, BmpKind::Rle8EolOnEveryRow}, // positions past 16 bits
     };
     for (const Row& row : rows) {
         const Picture picture = makePicture(row.width, row.height, 5);
