@@ -14,6 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <limits>
 #include <ostream>
 
 namespace tsl::bench {
@@ -84,22 +88,36 @@ void decodeFlc(test::Bytes file)
     }
 }
 
-// The best decode time, each run on its own copy of the file made before
-// the timing starts: copying the file bytes is reading, not decoding.
+// Both sides of a ratio read warm input and make a new picture:
+// - the decoder reads the file's bytes just after they were copied, outside
+//   the timing, as `open` decodes bytes it has just read from the file
+//   (copies all made ahead would be cold by their turn, while the floor
+//   reads the same warm pixels each time);
+// - the floor copies the pixels into a new buffer allocated as the reader
+//   allocates its pixels, since each decode makes a new reader whose
+//   pixels it allocates and frees.
+constexpr int decodeRuns = 60;
+
 double decodeSeconds(const test::Bytes& file, void (*decode)(test::Bytes))
 {
-    constexpr int runs = 60;
-    std::vector<test::Bytes> copies(runs, file);
-    std::size_t next = 0;
-    return bestSeconds([&] { decode(std::move(copies[next++])); }, runs, 0.0);
+    using clock = std::chrono::steady_clock;
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < decodeRuns; ++run) {
+        test::Bytes copy = file;
+        benchmark::DoNotOptimize(copy.data());
+        const auto start = clock::now();
+        decode(std::move(copy));
+        best = std::min(best, std::chrono::duration<double>(clock::now() - start).count());
+    }
+    return best;
 }
 
-// The floor: copying the decoded pixels once.
+// The floor: copying the decoded pixels once into a new picture.
 double memcpySeconds()
 {
     const test::Bytes& source = inputs().picture.pixels;
-    test::Bytes target(source.size());
     return bestSeconds([&] {
+        PixelBuffer target(source.size());
         std::memcpy(target.data(), source.data(), source.size());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
