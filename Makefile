@@ -35,9 +35,10 @@ build: deps $(BUILD)/build.ninja
 run: build
 	cd $(BUILD)/bin && ./tessellate levels/demo.qmp
 
+# The fuzz targets run first so that ctest's summary closes the output.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	bash fuzz/run.sh $(FUZZ_SECONDS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 fuzz: deps
 	bash fuzz/run.sh $(FUZZ_SECONDS)
