@@ -156,28 +156,31 @@ void drawReducedLevels(const TileRecord& tile, const ColourTables& tables, const
         drawLevels<Pixel32>(tile, tables, targets);
 }
 
-void drawReduced(const TileRecord& tile, const ColourTables& tables, std::uint8_t* destination,
-                 std::ptrdiff_t stride, int level)
+namespace {
+// One zoom level, plain, at the given depth.
+void drawOneReducedLevel(const TileRecord& tile, const ColourTables& tables, std::uint8_t* destination,
+                         std::ptrdiff_t stride, int level, int depth)
 {
     if (level < 0 || level >= ZoomLevelCount)
         return;
     ReducedTargets t;
-    t.depth = 32;
+    t.depth = depth;
     t.plain[level] = destination;
     t.stride[level] = stride;
     drawReducedLevels(tile, tables, t);
+}
+} // namespace
+
+void drawReduced(const TileRecord& tile, const ColourTables& tables, std::uint8_t* destination,
+                 std::ptrdiff_t stride, int level)
+{
+    drawOneReducedLevel(tile, tables, destination, stride, level, 32);
 }
 
 void drawReduced16(const TileRecord& tile, const ColourTables& tables, std::uint8_t* destination,
                    std::ptrdiff_t stride, int level)
 {
-    if (level < 0 || level >= ZoomLevelCount)
-        return;
-    ReducedTargets t;
-    t.depth = 16;
-    t.plain[level] = destination;
-    t.stride[level] = stride;
-    drawReducedLevels(tile, tables, t);
+    drawOneReducedLevel(tile, tables, destination, stride, level, 16);
 }
 
 void blendOver(const TileRecord& tile, const ColourTables& tables, DibSurface& cell, bool flip)
