@@ -93,6 +93,9 @@ struct ShortCodes {
     int width;
     int writeEnd; // where a write must stop: the row's end and the room after it
     int x;
+    int row;      // counted from the bottom; rows above lie before rowStart in memory
+    int height;
+    std::uint8_t* spilled; // the saved bytes after the row (see Rle8Decoder)
 };
 
 template <class Fill>
@@ -102,10 +105,11 @@ __attribute__((always_inline)) inline void writeShortCodes(ShortCodes& codes)
     const FillPatterns& patterns = fillPatterns();
     const std::uint8_t* in = codes.in;
     const std::uint8_t* const inEnd = codes.inEnd;
-    std::uint8_t* const rowStart = codes.rowStart;
+    std::uint8_t* rowStart = codes.rowStart;
     const int width = codes.width;
     const int writeEnd = codes.writeEnd;
     int x = codes.x;
+    int row = codes.row;
     while (inEnd - in >= longestCode) {
         // The codes come in pairs up to the next literal or escape, whose
         // count byte is 0: the runs before it are found at once from the
@@ -155,8 +159,21 @@ __attribute__((always_inline)) inline void writeShortCodes(ShortCodes& codes)
             break; // a run that needs the careful path
         if (runs == 8)
             continue;
-        // A literal (0, length, pixels), its length 3 or more.
+        // An end of line where the row is full, with a row above it and the
+        // whole spill room saved on both sides: the way nearly every row
+        // ends. Put back the bytes after this row, step up a row and save
+        // the bytes after that one, without leaving the loop.
         const int length = in[1];
+        if (length == 0 && x == width && writeEnd - width == 32 && row + 1 < codes.height) {
+            std::memcpy(rowStart + width, codes.spilled, 32);
+            rowStart -= width;
+            ++row;
+            x = 0;
+            std::memcpy(codes.spilled, rowStart + width, 32);
+            in += 2;
+            continue;
+        }
+        // A literal (0, length, pixels), its length 3 or more.
         const std::size_t codeSize = 2 + static_cast<std::size_t>(length) + (length & 1);
         if (length >= 3 && x + length <= width && x + ((length + 31) & ~31) <= writeEnd) {
             for (int done = 0; done < length; done += 32)
@@ -169,6 +186,8 @@ __attribute__((always_inline)) inline void writeShortCodes(ShortCodes& codes)
     }
     codes.in = in;
     codes.x = x;
+    codes.row = row;
+    codes.rowStart = rowStart;
 }
 
 __attribute__((target("avx2"))) void writeShortCodesAvx2(ShortCodes& codes)
@@ -239,13 +258,15 @@ private:
     // before it to be stored and loaded again.
     void writeShortCodes()
     {
-        ShortCodes codes{in_, inEnd_, rowStart_, width_, width_ + spill_, x_};
+        ShortCodes codes{in_, inEnd_, rowStart_, width_, width_ + spill_, x_, row_, height_, spilled_};
         if (processorHasAvx2())
             writeShortCodesAvx2(codes);
         else
             writeShortCodesPlain(codes);
         in_ = codes.in;
         x_ = codes.x;
+        row_ = codes.row;
+        rowStart_ = codes.rowStart;
     }
 
     std::uint8_t* rowFromBottom(int bitmapRow) const
