@@ -7,6 +7,7 @@
 // `height`, `palette` and `pixels` directly. Failures are written as one line
 // to the error stream; a reader never shows a message box.
 #include "image/ByteView.h"
+#include "platform/UninitializedAllocator.h"
 
 #include <array>
 #include <cstdint>
@@ -16,25 +17,6 @@
 #include <vector>
 
 namespace tsl {
-
-// Allocates without clearing: a decoder that writes every pixel anyway need
-// not pay for clearing millions of bytes first. Otherwise a std::allocator.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <class U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    // Growing by size leaves the new elements as they are; a value given
-    // explicitly is still written.
-    template <class U>
-    void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
-    template <class U, class... Args>
-    void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
-};
 
 // A frame's palette indices: height rows of width bytes, top row first.
 using PixelBuffer = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;

@@ -2,6 +2,7 @@
 // One of the eight tile layers of a level. The sprite layer (index 3) also
 // carries the event map, one EventWord per cell.
 #include "level/TileWord.h"
+#include "platform/UninitializedAllocator.h"
 
 #include <array>
 #include <cstdint>
@@ -14,32 +15,7 @@ namespace tsl {
 
 class CTSLDoc;
 
-// Cell storage whose growth does not zero the new cells by itself: a layer
-// zeroes exactly what it must, and the level reader fills whole layers
-// without paying for a clearing pass first.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <typename U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
-    {
-    }
-    template <typename U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
+// Cell storage that a layer zeroes exactly where it must.
 using TileCells = std::vector<TileWord, UninitializedAllocator<TileWord>>;
 using EventCells = std::vector<EventWord, UninitializedAllocator<EventWord>>;
 

@@ -179,10 +179,7 @@ TEST(AnmImageReaderTest, RefusesVariantsAndDamagedHeaders)
         {"bitmap type 2", changed([](Bytes& f) { f[31] = 2; }), false},
     };
     for (const Row& row : rows) {
-        OpenedImage opened = openAs("bad.anm", row.file);
-        EXPECT_EQ(opened.reader, nullptr) << row.what;
-        EXPECT_EQ(opened.errors(), row.corrupt ? corruptText(anm, "bad.anm") : unsupportedText(anm, "bad.anm"))
-            << row.what;
+        expectRefused(anm, "bad.anm", row.file, row.corrupt, row.what);
     }
 }
 

@@ -123,10 +123,7 @@ TEST(BmpImageReaderTest, RefusesVariantsAndDamage)
         {"RLE8: codes that stop without an end of bitmap", rle8File(4, 2, {4, 1}), true},
     };
     for (const Row& row : rows) {
-        OpenedImage opened = openAs("bad.bmp", row.file);
-        EXPECT_EQ(opened.reader, nullptr) << row.what;
-        EXPECT_EQ(opened.errors(), row.corrupt ? corruptText(dib, "bad.bmp") : unsupportedText(dib, "bad.bmp"))
-            << row.what;
+        expectRefused(dib, "bad.bmp", row.file, row.corrupt, row.what);
     }
 }
 

@@ -225,10 +225,7 @@ TEST(FlicImageReaderTest, HeaderRulesAndVariants)
         {"width 0", flicFile(0, 4, 1, {}), true},
     };
     for (const Row& row : rows) {
-        OpenedImage bad = openAs("bad.flc", row.file);
-        EXPECT_EQ(bad.reader, nullptr) << row.what;
-        EXPECT_EQ(bad.errors(), row.corrupt ? corruptText(flic, "bad.flc") : unsupportedText(flic, "bad.flc"))
-            << row.what;
+        expectRefused(flic, "bad.flc", row.file, row.corrupt, row.what);
     }
 }
 

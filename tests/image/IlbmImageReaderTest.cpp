@@ -139,10 +139,7 @@ TEST(IlbmImageReaderTest, RefusesVariantsAndDamage)
         {"a BMHD of width 0", iffForm("PBM ", {iffChunk("BMHD", bmhd(0, 4, 8, 0)), iffChunk("BODY", {4})}), false},
     };
     for (const Row& row : rows) {
-        OpenedImage opened = openAs("bad.lbm", row.file);
-        EXPECT_EQ(opened.reader, nullptr) << row.what;
-        EXPECT_EQ(opened.errors(), row.corrupt ? corruptText(ilbm, "bad.lbm") : unsupportedText(ilbm, "bad.lbm"))
-            << row.what;
+        expectRefused(ilbm, "bad.lbm", row.file, row.corrupt, row.what);
     }
 }
 

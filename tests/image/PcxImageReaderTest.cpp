@@ -115,10 +115,7 @@ TEST(PcxImageReaderTest, RefusesVariantsAndDamage)
     for (const Row& row : rows) {
         Bytes file = good;
         row.change(file);
-        OpenedImage opened = openAs("bad.pcx", file);
-        EXPECT_EQ(opened.reader, nullptr) << row.what;
-        EXPECT_EQ(opened.errors(), row.corrupt ? corruptText(pcx, "bad.pcx") : unsupportedText(pcx, "bad.pcx"))
-            << row.what;
+        expectRefused(pcx, "bad.pcx", file, row.corrupt, row.what);
     }
 }
 

@@ -44,6 +44,16 @@ inline std::string unsupportedText(const std::string& format, const std::string&
     return "The " + format + " file format of " + name + " is not supported.\n";
 }
 
+// Opens a bad file under `name` and expects it refused with the one line
+// that says why: corrupt, or a format the reader does not support.
+inline void expectRefused(const std::string& format, const std::string& name, const Bytes& file, bool corrupt,
+                          const std::string& what)
+{
+    OpenedImage opened = openAs(name, file);
+    EXPECT_EQ(opened.reader, nullptr) << what;
+    EXPECT_EQ(opened.errors(), corrupt ? corruptText(format, name) : unsupportedText(format, name)) << what;
+}
+
 // The reader's picture equals the source picture pixel by pixel.
 inline void expectPicture(const ImageReader& reader, const Bytes& pixels, int width, int height)
 {
