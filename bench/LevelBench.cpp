@@ -4,7 +4,7 @@
 // reader must not spend much beyond inflating.
 #include "Ratio.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/FileBytes.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
@@ -45,9 +45,9 @@ NullStatusSink& status()
 // All eight layers 1023 x 1023 with about 40 % of the cells used: backdrop
 // bands, platforms and walls drawn from ~300 tiles in repeating patterns,
 // some mirrored, some animated, and events along the sprite layer's platforms.
-std::unique_ptr<CTSLDoc> largeLevel()
+std::unique_ptr<LevelDocument> largeLevel()
 {
-    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    auto doc = std::make_unique<LevelDocument>(prompter(), status());
     doc->tileset.tileCount = 300;
     for (int a = 0; a < 8; ++a)
         for (int f = 0; f < 4; ++f)
@@ -88,7 +88,7 @@ const std::vector<std::uint8_t>& largeFile()
 const std::vector<std::uint8_t>& emptyFile()
 {
     static const std::vector<std::uint8_t> bytes = [] {
-        CTSLDoc doc(prompter(), status());
+        LevelDocument doc(prompter(), status());
         return *LevelSerializer::write(doc);
     }();
     return bytes;
@@ -126,7 +126,7 @@ std::array<std::vector<std::uint8_t>, 4> inflatedBlocks(const std::vector<std::u
     return blocks;
 }
 
-void readLevel(CTSLDoc& doc, const std::vector<std::uint8_t>& file)
+void readLevel(LevelDocument& doc, const std::vector<std::uint8_t>& file)
 {
     doc.deleteContents();
     if (!LevelSerializer::read(doc, file, "bench.qmp"))
@@ -168,7 +168,7 @@ std::pair<double, double> bestOfRounds(const std::function<double()>& ours, cons
 // The best time of the level reader alone. Each read starts from the
 // emptied document, emptied outside the timing: that belongs to opening a
 // level, not to reading its file.
-double bestReadSeconds(CTSLDoc& doc, const std::vector<std::uint8_t>& file, int minRuns, double minSeconds)
+double bestReadSeconds(LevelDocument& doc, const std::vector<std::uint8_t>& file, int minRuns, double minSeconds)
 {
     using clock = std::chrono::steady_clock;
     double best = 1e9, total = 0;
@@ -187,7 +187,7 @@ double bestReadSeconds(CTSLDoc& doc, const std::vector<std::uint8_t>& file, int 
 double readRatio()
 {
     const auto& file = largeFile();
-    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    auto doc = std::make_unique<LevelDocument>(prompter(), status());
     const Streams s = streamsOf(file);
     std::array<std::vector<std::uint8_t>, 4> into;
     for (int n = 0; n < 4; ++n)
@@ -217,7 +217,7 @@ TSL_RATIO("level-write", 1.3, writeRatio);
 
 void BM_ReadEmptyLevel(benchmark::State& state)
 {
-    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    auto doc = std::make_unique<LevelDocument>(prompter(), status());
     for (auto _ : state)
         readLevel(*doc, emptyFile());
 }
@@ -225,7 +225,7 @@ BENCHMARK(BM_ReadEmptyLevel)->Unit(benchmark::kMillisecond);
 
 void BM_WriteEmptyLevel(benchmark::State& state)
 {
-    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    auto doc = std::make_unique<LevelDocument>(prompter(), status());
     for (auto _ : state)
         benchmark::DoNotOptimize(LevelSerializer::write(*doc));
 }
@@ -233,7 +233,7 @@ BENCHMARK(BM_WriteEmptyLevel)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargeLevel(benchmark::State& state)
 {
-    auto doc = std::make_unique<CTSLDoc>(prompter(), status());
+    auto doc = std::make_unique<LevelDocument>(prompter(), status());
     for (auto _ : state)
         readLevel(*doc, largeFile());
 }

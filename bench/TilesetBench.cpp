@@ -6,7 +6,7 @@
 #include "level/StreamCodec.h"
 #include "platform/Files.h"
 #include "platform/Prompter.h"
-#include "tileset/CTileSetCompiler.h"
+#include "tileset/TilesetCompiler.h"
 #include "tileset/TilesetFormat.h"
 #include "tileset/TilesetReader.h"
 #include "tileset/TilesetWriter.h"
@@ -155,7 +155,7 @@ double compileRatio()
         entry.fileName = "compiled.qmt";
         entry.sourceImage = "source.pcx";
         entry.remap = true;
-        CTileSetCompiler compiler({entry}, host);
+        TilesetCompiler compiler({entry}, host);
         compiler.setSourceFolder(scratchFolder());
         compiler.setOutputFolder(scratchFolder());
         if (!compiler.build() || compiler.successCount() != 1)

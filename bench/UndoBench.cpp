@@ -3,7 +3,7 @@
 // event words.
 #include "Ratio.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 
@@ -19,7 +19,7 @@ double undoClearRatio()
 {
     static HeadlessPrompter prompter;
     static NullStatusSink status;
-    auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
     Layer& sprite = doc->layer(SpriteLayerIndex);
     sprite.resize(MaxLayerSize, MaxLayerSize);
     for (std::size_t i = 0; i < sprite.tiles().size(); ++i) {

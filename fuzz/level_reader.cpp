@@ -2,7 +2,7 @@
 // the file size and tail CRC made to match, so mutations get past the
 // integrity check into the streams. A level that reads is written again and
 // must read back.
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/FileBytes.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
@@ -44,15 +44,15 @@ private:
 // input would cost more than the read; the reader sets every field it reads,
 // so only what it leaves alone is cleared: the animated tiles past the
 // file's count, and the password.
-tsl::CTSLDoc& document()
+tsl::LevelDocument& document()
 {
     static FuzzPrompter prompter;
     static tsl::NullStatusSink status;
-    static tsl::CTSLDoc doc(prompter, status);
+    static tsl::LevelDocument doc(prompter, status);
     return doc;
 }
 
-void prepare(tsl::CTSLDoc& doc)
+void prepare(tsl::LevelDocument& doc)
 {
     static_cast<FuzzPrompter&>(doc.prompter()).reset();
     for (int a = 0; a < tsl::AnimTileCount; ++a)
@@ -62,7 +62,7 @@ void prepare(tsl::CTSLDoc& doc)
 
 void readAndRewrite(const std::vector<std::uint8_t>& bytes)
 {
-    tsl::CTSLDoc& doc = document();
+    tsl::LevelDocument& doc = document();
     prepare(doc);
     if (!tsl::LevelSerializer::read(doc, bytes, "fuzz.qmp"))
         return;

@@ -1,7 +1,7 @@
 #include "app/ConvertMode.h"
 
 #include "app/StartupChecks.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/LevelConvert.h"
 #include "platform/Files.h"
 #include "platform/Prompter.h"
@@ -30,7 +30,7 @@ int runConvertMode(const std::string& levelPath)
     if (!checkConfigFile(prompter))
         return kExitConfigMissing;
     NullStatusSink status;
-    auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->eventDefinitions.load(configFilePath(), prompter); // names for the multiplayer check
     return convertLevel(*doc, levelPath);
 }

@@ -1,6 +1,6 @@
 #include "app/DocumentAdapter.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 
 #include <algorithm>
 

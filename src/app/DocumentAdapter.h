@@ -4,11 +4,11 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 class DocumentAdapter : public FrameDocument {
 public:
-    explicit DocumentAdapter(CTSLDoc& document) : document_(document) {}
+    explicit DocumentAdapter(LevelDocument& document) : document_(document) {}
 
     std::string pathName() const override;
     std::string title() const override;
@@ -23,10 +23,10 @@ public:
     int currentLayer() const override;
     void setCurrentLayer(int index) override;
     void setLayerViewPosition(std::int32_t x, std::int32_t y) override;
-    CTSLDoc* levelDocument() const override { return &document_; }
+    LevelDocument* levelDocument() const override { return &document_; }
 
 private:
-    CTSLDoc& document_;
+    LevelDocument& document_;
 };
 
 } // namespace tsl

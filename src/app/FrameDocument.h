@@ -1,12 +1,12 @@
 #pragma once
 // What the main frame needs of the level document. The editor adapts
-// CTSLDoc to it; tests use a small fake.
+// LevelDocument to it; tests use a small fake.
 #include <cstdint>
 #include <string>
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 class FrameDocument {
 public:
@@ -43,7 +43,7 @@ public:
     virtual void setLayerViewPosition(std::int32_t x, std::int32_t y) {}
 
     // The level data the views draw; nothing for a document without it.
-    virtual CTSLDoc* levelDocument() const { return nullptr; }
+    virtual LevelDocument* levelDocument() const { return nullptr; }
 };
 
 } // namespace tsl

@@ -1,5 +1,5 @@
 #pragma once
-// Help(topic) of the editor. Two mechanisms, chosen once at start-up from the
+// showHelp(topic) of the editor. Two mechanisms, chosen once at start-up from the
 // machine-wide "HTMLHelp" setting:
 //  - "Yes": the compiled help file through the HTML Help viewer (HtmlHelp.h).
 //    Linux has no such viewer, so with this setting help does nothing.

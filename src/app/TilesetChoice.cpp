@@ -1,6 +1,6 @@
 #include "app/TilesetChoice.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 #include "tileset/TilesetList.h"
 
@@ -18,7 +18,7 @@ TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loaded
     return choices;
 }
 
-void chooseTileset(CTSLDoc& document, const TilesetList& list, int index, const std::string& text,
+void chooseTileset(LevelDocument& document, const TilesetList& list, int index, const std::string& text,
                    Prompter& prompter)
 {
     if (index == 0) {

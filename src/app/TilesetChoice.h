@@ -7,7 +7,7 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 class Prompter;
 class TilesetList;
 
@@ -26,7 +26,7 @@ TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loaded
 // Entry 0 removes the tileset from the level; an entry beginning with ">> "
 // does nothing; any other is looked up by its text and its file becomes the
 // level's tileset, or "Can't find tileset "%s"" is shown.
-void chooseTileset(CTSLDoc& document, const TilesetList& list, int index, const std::string& text,
+void chooseTileset(LevelDocument& document, const TilesetList& list, int index, const std::string& text,
                    Prompter& prompter);
 
 } // namespace tsl

@@ -1,6 +1,6 @@
 // The editor's entry point. Convert mode runs before the toolkit starts, so it
-// needs no display; otherwise CTSLApp starts the editor.
-#include "app/CTSLApp.h"
+// needs no display; otherwise EditorApplication starts the editor.
+#include "app/EditorApplication.h"
 #include "app/CommandLine.h"
 #include "app/ConvertMode.h"
 
@@ -13,10 +13,10 @@ int main(int argc, char** argv)
         return tsl::runConvertMode(request->levelPath);
 
     QApplication application(argc, argv);
-    tsl::CTSLApp app;
-    if (const std::optional<int> exitCode = app.InitInstance(request ? std::optional(request->levelPath) : std::nullopt))
+    tsl::EditorApplication app;
+    if (const std::optional<int> exitCode = app.initInstance(request ? std::optional(request->levelPath) : std::nullopt))
         return *exitCode;
     const int code = application.exec();
-    app.ExitInstance();
+    app.exitInstance();
     return code;
 }

@@ -6,7 +6,7 @@
 #include "cli/CompileCommand.h"
 
 #include "platform/Files.h"
-#include "tileset/CTileSetCompiler.h"
+#include "tileset/TilesetCompiler.h"
 #include "tileset/TilesetList.h"
 
 #include <cstdio>
@@ -87,7 +87,7 @@ bool parse(int argc, char** argv, Arguments& args)
     return args.mask.empty() && args.description.empty() && !args.remap;
 }
 
-int finish(const CTileSetCompiler& compiler, std::size_t wanted, bool allFound)
+int finish(const TilesetCompiler& compiler, std::size_t wanted, bool allFound)
 {
     return allFound && compiler.errorCount() == 0 && compiler.successCount() == wanted ? 0 : 1;
 }
@@ -103,7 +103,7 @@ int compileFromFiles(const Arguments& args)
     entry.remap = args.remap;
     entry.hasSources = true;
     PrintingHost host;
-    CTileSetCompiler compiler({entry}, host);
+    TilesetCompiler compiler({entry}, host);
     compiler.setSourceFolder("");
     compiler.setOutputFolder("");
     compiler.build();
@@ -133,7 +133,7 @@ int compileFromList(const Arguments& args)
     if (entries.empty())
         return 1;
     PrintingHost host;
-    CTileSetCompiler compiler(entries, host);
+    TilesetCompiler compiler(entries, host);
     compiler.setSourceFolder(folder + "Tiles/");
     compiler.setOutputFolder(folder);
     compiler.build();

@@ -3,7 +3,7 @@
 #include "cli/LevelCommands.h"
 
 #include "cli/JsonWriter.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/FileBytes.h"
 #include "level/LevelConvert.h"
 #include "level/LevelFormat.h"
@@ -62,7 +62,7 @@ void writeLayer(JsonWriter& json, const Layer& layer, bool cells)
     json.endObject();
 }
 
-std::string levelJson(const CTSLDoc& doc, std::uint16_t version, bool cells)
+std::string levelJson(const LevelDocument& doc, std::uint16_t version, bool cells)
 {
     const LevelProperties& p = doc.properties;
     JsonWriter json;
@@ -154,7 +154,7 @@ int runInfoCommand(int argc, char** argv)
 
     CliPrompter prompter(password);
     NullStatusSink status;
-    auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
     std::vector<std::uint8_t> bytes;
     try {
         bytes = readFileBytes(path);
@@ -180,7 +180,7 @@ int runConvertCommand(int argc, char** argv)
         return usage();
     HeadlessPrompter prompter;
     NullStatusSink status;
-    auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
     // The save checks name events from the configuration beside the program.
     doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
     return convertLevel(*doc, argv[0], argc == 2 ? argv[1] : argv[0]);

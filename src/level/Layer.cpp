@@ -1,6 +1,6 @@
 #include "level/Layer.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ void resizeRows(Cells& cells, std::uint32_t oldWidth, std::uint32_t oldHeight, s
 
 } // namespace
 
-Layer::Layer(CTSLDoc& owner, std::uint32_t index) : owner_(owner), index_(index)
+Layer::Layer(LevelDocument& owner, std::uint32_t index) : owner_(owner), index_(index)
 {
     reset();
 }

@@ -13,7 +13,7 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 // Cell storage that a layer zeroes exactly where it must.
 using TileCells = std::vector<TileWord, UninitializedAllocator<TileWord>>;
@@ -21,7 +21,7 @@ using EventCells = std::vector<EventWord, UninitializedAllocator<EventWord>>;
 
 class Layer {
 public:
-    Layer(CTSLDoc& owner, std::uint32_t index);
+    Layer(LevelDocument& owner, std::uint32_t index);
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
@@ -83,7 +83,7 @@ public:
     static std::int32_t defaultSpeed(std::uint32_t index);
 
 private:
-    CTSLDoc& owner_;
+    LevelDocument& owner_;
     std::uint32_t index_;
     std::uint32_t width_ = 0, height_ = 0;
     TileCells tiles_;

@@ -1,12 +1,12 @@
 #include "level/LevelConvert.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/Files.h"
 #include "platform/Prompter.h"
 
 namespace tsl {
 
-bool openLevelOrStartNew(CTSLDoc& doc, const std::string& path)
+bool openLevelOrStartNew(LevelDocument& doc, const std::string& path)
 {
     if (fileExists(path))
         return doc.openLevel(path);
@@ -15,7 +15,7 @@ bool openLevelOrStartNew(CTSLDoc& doc, const std::string& path)
     return true;
 }
 
-ConvertExitCode convertLevel(CTSLDoc& doc, const std::string& input, const std::string& output)
+ConvertExitCode convertLevel(LevelDocument& doc, const std::string& input, const std::string& output)
 {
     if (!openLevelOrStartNew(doc, input))
         return ConvertReadFailed;

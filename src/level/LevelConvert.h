@@ -5,7 +5,7 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 enum ConvertExitCode : int {
     ConvertDone = 0,
@@ -19,12 +19,12 @@ enum ConvertExitCode : int {
 // Opens the level when a file of that name exists; otherwise shows
 // "Could not find level file '<path>'.\nCreating new level." and leaves a new
 // empty level. Returns false only when an existing file could not be read.
-bool openLevelOrStartNew(CTSLDoc& doc, const std::string& path);
+bool openLevelOrStartNew(LevelDocument& doc, const std::string& path);
 
 // Reads `input` (or starts a new level when it is missing) and saves the level
 // to `output` in the current format, through the document's save checks.
-ConvertExitCode convertLevel(CTSLDoc& doc, const std::string& input, const std::string& output);
-inline ConvertExitCode convertLevel(CTSLDoc& doc, const std::string& path)
+ConvertExitCode convertLevel(LevelDocument& doc, const std::string& input, const std::string& output);
+inline ConvertExitCode convertLevel(LevelDocument& doc, const std::string& path)
 {
     return convertLevel(doc, path, path);
 }

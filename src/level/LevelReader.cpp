@@ -5,7 +5,7 @@
 // streams are inflated straight into the layers, and a failure there empties
 // the document again. Either way a file that fails leaves the emptied level.
 #include "level/FileBytes.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
 #include "level/StreamCodec.h"
@@ -35,12 +35,12 @@ struct DecodedLayer {
 };
 
 struct Reader {
-    Reader(CTSLDoc& doc, std::span<const std::uint8_t> bytes, const std::string& fileName)
+    Reader(LevelDocument& doc, std::span<const std::uint8_t> bytes, const std::string& fileName)
         : doc(doc), prompter(doc.prompter()), status(doc.status()), file(bytes), fileName(fileName)
     {
     }
 
-    CTSLDoc& doc;
+    LevelDocument& doc;
     Prompter& prompter;
     StatusSink& status;
     FileBytes file;
@@ -269,7 +269,7 @@ struct Reader {
         p.nextLevel = info.text(info::NextLevel, TextFieldSize);
         p.waterHeight = info.text(info::WaterHeight, TextFieldSize);
         p.musicFile = info.text(info::MusicFile, TextFieldSize);
-        doc.SetB1Filename(info.text(info::B1Filename, TextFieldSize), false);
+        doc.setB1Filename(info.text(info::B1Filename, TextFieldSize), false);
 
         for (int a = 0; a < info.u16(info::AnimCount); ++a) {
             const std::size_t at = info::AnimTiles + a * AnimRecordSize;
@@ -368,7 +368,7 @@ struct Reader {
 
 } // namespace
 
-bool LevelSerializer::read(CTSLDoc& doc, std::span<const std::uint8_t> file, const std::string& fileName)
+bool LevelSerializer::read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName)
 {
     Reader reader(doc, file, fileName);
     const bool loaded = reader.run();

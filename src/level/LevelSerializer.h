@@ -10,7 +10,7 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 class LevelSerializer {
 public:
@@ -24,13 +24,13 @@ public:
     // read ended early (bad file, wrong version, wrong password cancelled):
     // its message was shown and the document is the emptied level. fileName
     // is the name shown in messages (without its folder). The level's tileset
-    // is not loaded here: CTSLDoc::openLevel loads it after a complete read,
+    // is not loaded here: LevelDocument::openLevel loads it after a complete read,
     // so tools that only look at the level file do not pay for it.
-    static bool read(CTSLDoc& doc, std::span<const std::uint8_t> file, const std::string& fileName);
+    static bool read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName);
 
     // The level file's bytes, version 2.02; nothing when the level cannot be
     // stored (message shown). The document is not changed.
-    static std::optional<std::vector<std::uint8_t>> write(CTSLDoc& doc);
+    static std::optional<std::vector<std::uint8_t>> write(LevelDocument& doc);
 };
 
 } // namespace tsl

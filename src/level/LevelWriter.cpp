@@ -1,6 +1,6 @@
 // The level writer: document -> level file bytes, version 2.02.
 #include "level/FileBytes.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
 #include "level/QuadDictionary.h"
@@ -49,9 +49,9 @@ std::uint32_t storedWidthOf(const Layer& layer, bool hasContent, Prompter& promp
 }
 
 struct Writer {
-    explicit Writer(CTSLDoc& doc) : doc(doc), prompter(doc.prompter()), status(doc.status()) {}
+    explicit Writer(LevelDocument& doc) : doc(doc), prompter(doc.prompter()), status(doc.status()) {}
 
-    CTSLDoc& doc;
+    LevelDocument& doc;
     Prompter& prompter;
     StatusSink& status;
     std::array<bool, LayerCount> content{};
@@ -304,7 +304,7 @@ struct Writer {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> LevelSerializer::write(CTSLDoc& doc)
+std::optional<std::vector<std::uint8_t>> LevelSerializer::write(LevelDocument& doc)
 {
     Writer writer(doc);
     std::optional<std::vector<std::uint8_t>> bytes = writer.run();

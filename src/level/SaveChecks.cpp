@@ -1,6 +1,6 @@
 #include "level/SaveChecks.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 namespace tsl {
 
-SaveCheckResult checkUnknownTiles(CTSLDoc& doc)
+SaveCheckResult checkUnknownTiles(LevelDocument& doc)
 {
     const std::uint32_t tiles = doc.tileset.tileCount;
     const std::uint32_t anims = static_cast<std::uint32_t>(doc.animTileCount());
@@ -38,7 +38,7 @@ namespace {
 
 // Event id 0 is the empty cell, not an event: it is never illegal, whatever
 // the configuration says about id 0 (which it normally does not define).
-bool illegalInMultiplayer(const CTSLDoc& doc, EventWord e)
+bool illegalInMultiplayer(const LevelDocument& doc, EventWord e)
 {
     const std::uint32_t id = eventId(e);
     return id != 0 && !doc.eventDefinitions.definition(id).multiplayerAllowed;
@@ -46,7 +46,7 @@ bool illegalInMultiplayer(const CTSLDoc& doc, EventWord e)
 
 } // namespace
 
-SaveCheckResult checkMultiplayerEvents(CTSLDoc& doc)
+SaveCheckResult checkMultiplayerEvents(LevelDocument& doc)
 {
     if (!doc.properties.multiplayer)
         return SaveCheckResult::Continue;

@@ -5,11 +5,11 @@
 // (when the user agrees) or abandon the save.
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 enum class SaveCheckResult { Continue, Abandon };
 
-SaveCheckResult checkUnknownTiles(CTSLDoc& doc);
-SaveCheckResult checkMultiplayerEvents(CTSLDoc& doc);
+SaveCheckResult checkUnknownTiles(LevelDocument& doc);
+SaveCheckResult checkMultiplayerEvents(LevelDocument& doc);
 
 } // namespace tsl

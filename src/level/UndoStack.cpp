@@ -1,6 +1,6 @@
 #include "level/UndoStack.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +23,7 @@ CellRect clipToLayer(const Layer& layer, std::int32_t x, std::int32_t y, std::ui
 
 } // namespace
 
-void UndoStack::record(const CTSLDoc& doc, int layerIndex, std::int32_t x, std::int32_t y, std::uint32_t width,
+void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x, std::int32_t y, std::uint32_t width,
                        std::uint32_t height)
 {
     if (entries_.size() >= Capacity)
@@ -50,7 +50,7 @@ void UndoStack::record(const CTSLDoc& doc, int layerIndex, std::int32_t x, std::
     entries_.push_back(std::move(entry));
 }
 
-void UndoStack::undo(CTSLDoc& doc)
+void UndoStack::undo(LevelDocument& doc)
 {
     if (entries_.empty())
         return;

@@ -11,7 +11,7 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 class UndoStack {
 public:
@@ -20,7 +20,7 @@ public:
     // Records the cells of a rectangle before an operation changes them. The
     // rectangle may reach outside the layer: those cells are not restored.
     // At 128 entries the oldest one is dropped.
-    void record(const CTSLDoc& doc, int layer, std::int32_t x, std::int32_t y, std::uint32_t width,
+    void record(const LevelDocument& doc, int layer, std::int32_t x, std::int32_t y, std::uint32_t width,
                 std::uint32_t height);
 
     bool canUndo() const { return !entries_.empty(); }
@@ -30,7 +30,7 @@ public:
     // Puts the newest entry's cells back (those still inside the layer), asks
     // the views to repaint them and restores the document's modified flag of
     // that moment. Nothing happens on an empty stack.
-    void undo(CTSLDoc& doc);
+    void undo(LevelDocument& doc);
 
 private:
     // Only the part of the rectangle that lay inside the layer is kept: the

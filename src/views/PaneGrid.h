@@ -1,5 +1,5 @@
 #pragma once
-// The geometry of the pane container (CAxe): two columns of two panes, a
+// The geometry of the pane container (PaneSplitter): two columns of two panes, a
 // 343-pixel left column, 2-pixel gaps, a 1-pixel inset, and a split per column
 // that a caption drag moves while keeping both panes at least one caption high.
 #include "views/ViewFrame.h"

@@ -1,8 +1,8 @@
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/Clock.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
-#include "views/qt/CLayerView.h"
+#include "views/qt/LayerView.h"
 #include "views/qt/HoverTracker.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ TEST(LayerViewIdle, OnlyAnimatedCellsWhoseFrameChangedAreRepainted)
 {
     test::ScriptedPrompter prompter;
     NullStatusSink status;
-    CTSLDoc doc(prompter, status);
+    LevelDocument doc(prompter, status);
     doc.newLevel();
     AnimTile& anim = doc.animTile(0);
     ASSERT_TRUE(anim.insertFrame(0, 1, prompter));
@@ -39,7 +39,7 @@ TEST(LayerViewIdle, OnlyAnimatedCellsWhoseFrameChangedAreRepainted)
 
     ManualClock clock(0);
     HoverTracker tracker;
-    CLayerView view(nullptr);
+    LayerView view(nullptr);
     view.attach(&tracker, &status, &clock);
     view.finishCaption();
     view.setDocument(&doc);
@@ -79,11 +79,11 @@ TEST(LayerViewZoom, TheCentreStaysInPlace)
 {
     test::ScriptedPrompter prompter;
     NullStatusSink status;
-    CTSLDoc doc(prompter, status);
+    LevelDocument doc(prompter, status);
     doc.newLevel();
     ManualClock clock(0);
     HoverTracker tracker;
-    CLayerView view(nullptr);
+    LayerView view(nullptr);
     view.attach(&tracker, &status, &clock);
     view.finishCaption();
     view.setDocument(&doc);

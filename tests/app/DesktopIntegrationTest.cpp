@@ -1,7 +1,7 @@
 // The desktop entry and the shared-mime-info type installed for level files:
 // the magic must recognise what the level writer writes (and not a tileset,
 // which begins with the same note), and the entry must open that type.
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
 #include "platform/StatusSink.h"
@@ -87,7 +87,7 @@ TEST(DesktopIntegration, LevelTypeMagicRecognisesLevelsButNotTilesets)
 
     test::ScriptedPrompter prompter;
     SilentStatus status;
-    CTSLDoc doc(prompter, status);
+    LevelDocument doc(prompter, status);
     const auto level = LevelSerializer::write(doc);
     ASSERT_TRUE(level.has_value());
     EXPECT_TRUE(matchesMagic(magic, *level));

@@ -1,5 +1,5 @@
 #include "app/TilesetChoice.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
 #include "tileset/TilesetList.h"
@@ -38,7 +38,7 @@ TEST(TilesetChoice, ChoosingAnEntryChangesTheLevelsTileset)
     ASSERT_GE(samples.list.size(), 1u);
     test::ScriptedPrompter prompter;
     NullStatusSink status;
-    CTSLDoc doc(prompter, status);
+    LevelDocument doc(prompter, status);
     doc.newLevel();
     const TilesetEntry& first = samples.list.at(0);
 

@@ -1,6 +1,6 @@
 // tessellate-cli info loads the level's tileset from the program folder, as
 // opening the level in the editor does, and reports what it found.
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -39,7 +39,7 @@ TEST(InfoTilesetTest, MissingTilesetIsReportedAndCountsNoTiles)
     test::TempDir dir;
     test::ScriptedPrompter prompter;
     NullStatusSink status;
-    auto doc = std::make_unique<CTSLDoc>(prompter, status);
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->properties.tilesetName = "NoSuchTiles.qmt";
     ASSERT_TRUE(doc->saveLevel(dir.file("level.qmp"))) << prompter.last();
 

@@ -1,5 +1,5 @@
 // tessellate-cli info and convert, run as the built program.
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
@@ -39,7 +39,7 @@ struct LevelFixture : ::testing::Test {
     test::TempDir dir;
     test::ScriptedPrompter prompter;
     NullStatusSink status;
-    std::unique_ptr<CTSLDoc> doc = std::make_unique<CTSLDoc>(prompter, status);
+    std::unique_ptr<LevelDocument> doc = std::make_unique<LevelDocument>(prompter, status);
 };
 
 TEST_F(LevelFixture, InfoPrintsTheLevelAsJson)
@@ -113,7 +113,7 @@ TEST_F(LevelFixture, ConvertWritesTheLevelAgain)
     ASSERT_TRUE(doc->saveLevel(dir.file("in.qmp")));
     const CliRun run = runCli("convert '" + dir.file("in.qmp") + "' '" + dir.file("out.qmp") + "'", dir);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    auto check = std::make_unique<CTSLDoc>(prompter, status);
+    auto check = std::make_unique<LevelDocument>(prompter, status);
     ASSERT_TRUE(check->openLevel(dir.file("out.qmp")));
     EXPECT_EQ(check->layer(5).tile(1, 2), 99);
 

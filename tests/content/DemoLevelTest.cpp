@@ -4,7 +4,7 @@
 #include "SampleTilesets.h"
 
 #include "events/EventDefinitionTable.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
 #include "tileset/TilesetReader.h"
@@ -52,7 +52,7 @@ protected:
 
     ScriptedPrompter prompter;
     NoStatus status;
-    CTSLDoc doc{prompter, status};
+    LevelDocument doc{prompter, status};
     EventDefinitionTable events;
     Tileset tileset;
 };

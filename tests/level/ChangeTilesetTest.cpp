@@ -1,4 +1,4 @@
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "LevelTestSupport.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"

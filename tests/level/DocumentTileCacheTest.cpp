@@ -1,4 +1,4 @@
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "LevelTestSupport.h"
 #include "support/TempDir.h"
 #include "views/ColourTables.h"
@@ -13,7 +13,7 @@ namespace {
 using test::DocHarness;
 
 // Pixel (0, 0) of a slot's full-size square in the cache.
-std::uint32_t cachedCorner(const CTSLDoc& doc, int slot)
+std::uint32_t cachedCorner(const LevelDocument& doc, int slot)
 {
     return doc.tileCache.strip(0, slot / 128).row32(0)[(slot % 128) * 32];
 }

@@ -163,7 +163,7 @@ TEST(UnknownTilesTest, WhichWordsAreUnknownAndWhatRemains)
 
 // A level with a tileset of 10 tiles and one animated tile, and unknown
 // references in two layers.
-void prepareUnknownReferences(CTSLDoc& doc, test::ScriptedPrompter& prompter)
+void prepareUnknownReferences(LevelDocument& doc, test::ScriptedPrompter& prompter)
 {
     doc.tileset.tileCount = 10;
     doc.animTile(0).insertFrame(0, 1, prompter);

@@ -18,7 +18,7 @@ using test::LevelFileParts;
 using namespace levelfile;
 
 // A level that uses every field a file stores.
-void fillSample(CTSLDoc& doc, test::ScriptedPrompter& prompter)
+void fillSample(LevelDocument& doc, test::ScriptedPrompter& prompter)
 {
     LevelProperties& p = doc.properties;
     p.tilesetName = "Jungle.qmt";
@@ -79,7 +79,7 @@ void fillSample(CTSLDoc& doc, test::ScriptedPrompter& prompter)
     doc.restorePassword(NoPassword);
 }
 
-void expectSameLevel(const CTSLDoc& a, const CTSLDoc& b)
+void expectSameLevel(const LevelDocument& a, const LevelDocument& b)
 {
     const LevelProperties &p = a.properties, &q = b.properties;
     EXPECT_EQ(p.tilesetName, q.tilesetName);

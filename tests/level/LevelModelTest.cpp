@@ -1,5 +1,5 @@
 #include "level/AnimTile.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/PasswordHash.h"
 #include "LevelTestSupport.h"
 
@@ -172,22 +172,22 @@ TEST(AnimTileTest, FramesInsertRemoveAndLimit)
 TEST(DocumentTest, TitlesFromB1Filename)
 {
     DocHarness h;
-    CTSLDoc& doc = *h.doc;
-    doc.SetB1Filename("", false);
+    LevelDocument& doc = *h.doc;
+    doc.setB1Filename("", false);
     EXPECT_EQ(doc.title(), "Untitled");
     EXPECT_EQ(doc.properties.b1Filename, "Untitled");
-    doc.SetB1Filename("castle1.lev", true); // no path yet: the name alone
+    doc.setB1Filename("castle1.lev", true); // no path yet: the name alone
     EXPECT_EQ(doc.title(), "castle1.lev");
     doc.setPathName("/levels/Castle.qmp");
     EXPECT_EQ(doc.title(), "Castle.qmp - castle1.lev");
-    doc.SetB1Filename("castle2.lev", false);
+    doc.setB1Filename("castle2.lev", false);
     EXPECT_EQ(doc.title(), "castle2.lev");
 }
 
 TEST(DocumentTest, PasswordAndDeleteContents)
 {
     DocHarness h;
-    CTSLDoc& doc = *h.doc;
+    LevelDocument& doc = *h.doc;
     EXPECT_EQ(doc.passwordHash(), NoPassword);
     doc.setPassword(NoPassword);
     EXPECT_FALSE(doc.isModified());

@@ -28,7 +28,7 @@ bool readInto(DocHarness& h, const std::vector<std::uint8_t>& bytes)
 std::vector<std::uint8_t> sampleLevel(PasswordHash password = NoPassword)
 {
     DocHarness h;
-    CTSLDoc& doc = *h.doc;
+    LevelDocument& doc = *h.doc;
     doc.layer(SpriteLayerIndex).setTile(5, 5, makeTileWord(9, true));
     doc.layer(SpriteLayerIndex).setEvent(5, 5, 0x3041);
     doc.layer(1).setTile(1, 1, makeTileWord(0, false, true));
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> sampleLevel(PasswordHash password = NoPassword)
 }
 
 // The document after an early end is the emptied level: nothing of the file.
-void expectEmptiedLevel(const CTSLDoc& doc)
+void expectEmptiedLevel(const LevelDocument& doc)
 {
     EXPECT_EQ(doc.passwordHash(), NoPassword);
     EXPECT_EQ(doc.layer(SpriteLayerIndex).width(), 256u);

@@ -15,7 +15,7 @@ namespace {
 
 using test::DocHarness;
 
-void shrinkLayers(CTSLDoc& doc)
+void shrinkLayers(LevelDocument& doc)
 {
     for (int i = 0; i < LayerCount; ++i)
         doc.layer(i).resize(6 + i, 3 + i % 3);
@@ -23,17 +23,17 @@ void shrinkLayers(CTSLDoc& doc)
 
 struct Seed {
     const char* name;
-    std::function<void(CTSLDoc&, Prompter&)> build;
-    std::function<void(const CTSLDoc&)> check;
+    std::function<void(LevelDocument&, Prompter&)> build;
+    std::function<void(const LevelDocument&)> check;
 };
 
 const std::vector<Seed>& seeds()
 {
     static const std::vector<Seed> list = {
-        {"empty.qmp", [](CTSLDoc& doc, Prompter&) { shrinkLayers(doc); },
-         [](const CTSLDoc& doc) { EXPECT_FALSE(doc.layer(0).hasContent()); }},
+        {"empty.qmp", [](LevelDocument& doc, Prompter&) { shrinkLayers(doc); },
+         [](const LevelDocument& doc) { EXPECT_FALSE(doc.layer(0).hasContent()); }},
         {"content.qmp",
-         [](CTSLDoc& doc, Prompter& prompter) {
+         [](LevelDocument& doc, Prompter& prompter) {
              shrinkLayers(doc);
              doc.properties.tilesetName = "Jungle.qmt";
              doc.properties.helpStrings[3] = "help";
@@ -46,7 +46,7 @@ const std::vector<Seed>& seeds()
              doc.animTile(1).insertFrame(0, makeTileWord(4, true), prompter);
              doc.animTile(1).pingPong = true;
          },
-         [](const CTSLDoc& doc) {
+         [](const LevelDocument& doc) {
              EXPECT_EQ(doc.layer(7).tile(9, 3), makeTileWord(12, true));
              EXPECT_EQ(doc.layer(SpriteLayerIndex).tile(2, 1), makeTileWord(1, true, true));
              EXPECT_EQ(doc.layer(SpriteLayerIndex).event(2, 1), 0x00021001u);
@@ -54,24 +54,24 @@ const std::vector<Seed>& seeds()
              EXPECT_EQ(doc.properties.helpStrings[3], "help");
          }},
         {"password-fuzz.qmp",
-         [](CTSLDoc& doc, Prompter&) {
+         [](LevelDocument& doc, Prompter&) {
              shrinkLayers(doc);
              doc.setPassword(passwordHashOf("fuzz"));
              doc.frame = {1, 20, 30};
          },
-         [](const CTSLDoc& doc) {
+         [](const LevelDocument& doc) {
              EXPECT_EQ(doc.passwordHash(), passwordHashOf("fuzz"));
              EXPECT_EQ(doc.frame.scrollY, 30u);
          }},
         {"too-many-tiles.qmp",
-         [](CTSLDoc& doc, Prompter& prompter) {
+         [](LevelDocument& doc, Prompter& prompter) {
              shrinkLayers(doc);
              doc.tileset.tileCount = 1020;
              for (int a = 0; a < 5; ++a)
                  doc.animTile(a).insertFrame(0, makeTileWord(1000u + a), prompter);
              doc.layer(2).setTile(0, 0, makeTileWord(4, true, true));
          },
-         [](const CTSLDoc& doc) { EXPECT_EQ(doc.layer(2).tile(0, 0), makeTileWord(4, true, true)); }},
+         [](const LevelDocument& doc) { EXPECT_EQ(doc.layer(2).tile(0, 0), makeTileWord(4, true, true)); }},
     };
     return list;
 }

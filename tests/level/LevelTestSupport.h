@@ -1,6 +1,6 @@
 #pragma once
 // A level document wired to a scripted prompter, for the level tests.
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
 
@@ -20,7 +20,7 @@ public:
 struct DocHarness {
     ScriptedPrompter prompter;
     RecordingStatus status;
-    std::unique_ptr<CTSLDoc> doc = std::make_unique<CTSLDoc>(prompter, status);
+    std::unique_ptr<LevelDocument> doc = std::make_unique<LevelDocument>(prompter, status);
 };
 
 } // namespace tsl::test

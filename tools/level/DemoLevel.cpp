@@ -7,7 +7,7 @@
 
 #include "SampleTilesets.h"
 #include "events/EventDefinitionTable.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/PrivateProfile.h"
 
 #include <cstdlib>
@@ -130,7 +130,7 @@ private:
     std::string missing_;
 };
 
-void setUpAnimations(CTSLDoc& doc)
+void setUpAnimations(LevelDocument& doc)
 {
     auto define = [&](Anim slot, std::initializer_list<int> frames, std::uint8_t speed) -> AnimTile& {
         AnimTile& a = doc.animTile(slot);
@@ -312,11 +312,11 @@ void paintFarSky(Layer& layer)
 
 } // namespace
 
-std::string buildDemoLevel(CTSLDoc& doc, const EventDefinitionTable& events, const PrivateProfile& config)
+std::string buildDemoLevel(LevelDocument& doc, const EventDefinitionTable& events, const PrivateProfile& config)
 {
     LevelProperties& properties = doc.properties;
     properties.tilesetName = DemoTilesetFile;
-    doc.SetB1Filename("Demo", false);
+    doc.setB1Filename("Demo", false);
     properties.startPosition = "Meadow gate";
     properties.nextLevel = "caverns.qmp";
     properties.musicFile = "meadow.mod";

@@ -6,7 +6,7 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 class EventDefinitionTable;
 class PrivateProfile;
 
@@ -18,7 +18,7 @@ inline constexpr const char* DemoTilesetFile = "Grassland.qmt";
 // slots and tile types are looked up by their names in the event table and
 // the configuration's [Tiles], so the level keeps matching QMP.ini. Returns
 // an empty text, or what is missing.
-std::string buildDemoLevel(CTSLDoc& doc, const EventDefinitionTable& events, const PrivateProfile& config);
+std::string buildDemoLevel(LevelDocument& doc, const EventDefinitionTable& events, const PrivateProfile& config);
 
 } // namespace content
 } // namespace tsl

@@ -1,6 +1,6 @@
 #include "LevelPreview.h"
 
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 
 namespace tsl::content {
 
@@ -24,7 +24,7 @@ TileWord cellAt(const Layer& layer, long x, long y)
 
 } // namespace
 
-imagewrite::Picture renderLevelPreview(const CTSLDoc& doc, int cameraX, int cameraY, int width, int height)
+imagewrite::Picture renderLevelPreview(const LevelDocument& doc, int cameraX, int cameraY, int width, int height)
 {
     imagewrite::Picture picture;
     picture.width = width;

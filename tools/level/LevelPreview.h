@@ -7,13 +7,13 @@
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 
 namespace content {
 
 // The screen of width x height pixels whose sprite-layer origin is at
 // (cameraX, cameraY), in the tileset's palette (index 0 where no layer draws).
-imagewrite::Picture renderLevelPreview(const CTSLDoc& doc, int cameraX, int cameraY, int width, int height);
+imagewrite::Picture renderLevelPreview(const LevelDocument& doc, int cameraX, int cameraY, int width, int height);
 
 } // namespace content
 } // namespace tsl

@@ -9,7 +9,7 @@
 #include "LevelPreview.h"
 
 #include "events/EventDefinitionTable.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/FileError.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     EventDefinitionTable events;
     events.load(profile, prompter);
 
-    CTSLDoc doc(prompter, status);
+    LevelDocument doc(prompter, status);
     doc.newLevel();
     if (!loadTileset(doc.tileset, folder, content::DemoTilesetFile, prompter))
         return 1;

@@ -1,29 +1,29 @@
 #include "views/qt/HoverTracker.h"
 
-#include "views/qt/CTSLView.h"
+#include "views/qt/CanvasView.h"
 
 #include <algorithm>
 
 namespace tsl {
 
-void HoverTracker::registerView(CTSLView* view)
+void HoverTracker::registerView(CanvasView* view)
 {
     if (std::find(views_.begin(), views_.end(), view) == views_.end())
         views_.push_back(view);
 }
 
-void HoverTracker::unregisterView(CTSLView* view)
+void HoverTracker::unregisterView(CanvasView* view)
 {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
     if (active_ == view)
         active_ = nullptr;
 }
 
-void HoverTracker::pointerOver(CTSLView* view)
+void HoverTracker::pointerOver(CanvasView* view)
 {
     if (view == active_ || std::find(views_.begin(), views_.end(), view) == views_.end())
         return;
-    CTSLView* previous = active_;
+    CanvasView* previous = active_;
     active_ = view;
     if (previous)
         previous->setHot(false);

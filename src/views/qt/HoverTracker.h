@@ -6,21 +6,21 @@
 
 namespace tsl {
 
-class CTSLView;
+class CanvasView;
 
 class HoverTracker {
 public:
-    void registerView(CTSLView* view);
-    void unregisterView(CTSLView* view);
-    const std::vector<CTSLView*>& views() const { return views_; }
+    void registerView(CanvasView* view);
+    void unregisterView(CanvasView* view);
+    const std::vector<CanvasView*>& views() const { return views_; }
 
     // The pointer moved over `view` (its client area or its frame).
-    void pointerOver(CTSLView* view);
-    CTSLView* activeView() const { return active_; }
+    void pointerOver(CanvasView* view);
+    CanvasView* activeView() const { return active_; }
 
 private:
-    std::vector<CTSLView*> views_;
-    CTSLView* active_ = nullptr;
+    std::vector<CanvasView*> views_;
+    CanvasView* active_ = nullptr;
 };
 
 } // namespace tsl

@@ -3,7 +3,7 @@
 // tileset entries. The "Building Tile Set" dialog drives it (and so does
 // tessellate-cli compile): it supplies a CompilerHost that repaints the two
 // progress bars, shows the log and dispatches window messages; Stop throws
-// CTileSetCompiler::TileCompilerAbortSignal from the host's pump.
+// TilesetCompiler::CompileAborted from the host's pump.
 //
 // Each file is built in memory and saved through a temporary that replaces
 // the target only when complete, so a failed or stopped build never damages
@@ -32,15 +32,15 @@ public:
     virtual void logLineAdded(const std::string& line, const std::string& logText) {}
 };
 
-class CTileSetCompiler : private CompileFeedback {
+class TilesetCompiler : private CompileFeedback {
 public:
-    struct TileCompilerAbortSignal {};
+    struct CompileAborted {};
 
     using ImageOpener = std::function<std::unique_ptr<ImageReader>(const std::string& path)>;
 
     // The entries are copied: the build works from the list as it was when it started.
-    CTileSetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host);
-    ~CTileSetCompiler() override;
+    TilesetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host);
+    ~TilesetCompiler() override;
 
     // Where sources are read from and TILE files written to (with trailing
     // '/', or empty when the names are paths); by default the program's

@@ -1,8 +1,8 @@
-#include "views/qt/CTSLView.h"
+#include "views/qt/CanvasView.h"
 
 #include "platform/Clock.h"
 #include "platform/StatusSink.h"
-#include "views/qt/CAxe.h"
+#include "views/qt/PaneSplitter.h"
 #include "views/qt/HoverTracker.h"
 #include "views/qt/ViewResources.h"
 
@@ -14,8 +14,8 @@
 
 namespace tsl {
 
-bool CTSLView::shiftDown_ = false;
-bool CTSLView::controlDown_ = false;
+bool CanvasView::shiftDown_ = false;
+bool CanvasView::controlDown_ = false;
 
 namespace {
 
@@ -28,8 +28,8 @@ void watchFocusOnce()
         return;
     connected = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-        if (!qobject_cast<CTSLView*>(now))
-            CTSLView::clearModifierFlags();
+        if (!qobject_cast<CanvasView*>(now))
+            CanvasView::clearModifierFlags();
     });
 }
 
@@ -41,7 +41,7 @@ const SystemClock& systemClock()
 
 } // namespace
 
-CTSLView::CTSLView(CaptionDrag captionDrag, QWidget* parent)
+CanvasView::CanvasView(CaptionDrag captionDrag, QWidget* parent)
     : QWidget(parent), captionDrag_(captionDrag)
 {
     setMouseTracking(true);
@@ -52,13 +52,13 @@ CTSLView::CTSLView(CaptionDrag captionDrag, QWidget* parent)
     watchFocusOnce();
 }
 
-CTSLView::~CTSLView()
+CanvasView::~CanvasView()
 {
     if (tracker_)
         tracker_->unregisterView(this);
 }
 
-void CTSLView::attach(HoverTracker* tracker, StatusSink* status, const Clock* clock)
+void CanvasView::attach(HoverTracker* tracker, StatusSink* status, const Clock* clock)
 {
     tracker_ = tracker;
     status_ = status;
@@ -67,17 +67,17 @@ void CTSLView::attach(HoverTracker* tracker, StatusSink* status, const Clock* cl
         tracker_->registerView(this);
 }
 
-std::uint32_t CTSLView::now() const
+std::uint32_t CanvasView::now() const
 {
     return (clock_ ? *clock_ : static_cast<const Clock&>(systemClock())).tickCount();
 }
 
-CAxe* CTSLView::axe() const
+PaneSplitter* CanvasView::splitter() const
 {
-    return qobject_cast<CAxe*>(parentWidget());
+    return qobject_cast<PaneSplitter*>(parentWidget());
 }
 
-QRect CTSLView::clientRect() const
+QRect CanvasView::clientRect() const
 {
     const ViewRect r = frame_.client();
     return QRect(r.left, r.top, r.width(), r.height());
@@ -86,7 +86,7 @@ QRect CTSLView::clientRect() const
 // ---------------------------------------------------------------------------
 // Scrolling
 
-void CTSLView::relayout()
+void CanvasView::relayout()
 {
     const ScrollModel::Point content = scroll_.contentSize();
     frame_.layout(width(), height(), content.x, content.y, forceVertical_, forceHorizontal_);
@@ -94,18 +94,18 @@ void CTSLView::relayout()
     applyScroll(scroll_.setClientSize(client.width(), client.height()));
 }
 
-void CTSLView::applyScroll(ScrollModel::Point delta)
+void CanvasView::applyScroll(ScrollModel::Point delta)
 {
     if (delta.x != 0 || delta.y != 0)
         contentScrolled(delta);
 }
 
-void CTSLView::contentScrolled(ScrollModel::Point)
+void CanvasView::contentScrolled(ScrollModel::Point)
 {
     update();
 }
 
-void CTSLView::setContentSize(int width, int height, bool forceVertical, bool forceHorizontal)
+void CanvasView::setContentSize(int width, int height, bool forceVertical, bool forceHorizontal)
 {
     forceVertical_ = forceVertical;
     forceHorizontal_ = forceHorizontal;
@@ -123,32 +123,32 @@ void CTSLView::setContentSize(int width, int height, bool forceVertical, bool fo
     update();
 }
 
-void CTSLView::scrollTo(std::int64_t x, std::int64_t y, bool setTargetX, bool setTargetY)
+void CanvasView::scrollTo(std::int64_t x, std::int64_t y, bool setTargetX, bool setTargetY)
 {
     applyScroll(scroll_.scrollTo(x, y, setTargetX, setTargetY));
     update();
 }
 
-void CTSLView::scrollBy(int dx, int dy)
+void CanvasView::scrollBy(int dx, int dy)
 {
     scroll_.scrollBy(dx, dy, now());
     update(); // the arrows light up while gliding
 }
 
-void CTSLView::setTarget(std::int64_t x, std::int64_t y)
+void CanvasView::setTarget(std::int64_t x, std::int64_t y)
 {
     scroll_.setTarget(x, y, now());
     update();
 }
 
-void CTSLView::refresh()
+void CanvasView::refresh()
 {
-    UpdateContentSize();
+    updateContentSize();
     relayout();
     update();
 }
 
-bool CTSLView::runAutoScroll()
+bool CanvasView::runAutoScroll()
 {
     if (repeatHit_ != FrameHit::Nowhere) {
         if (leftDown_ && repeatStillApplies())
@@ -164,14 +164,14 @@ bool CTSLView::runAutoScroll()
     return true;
 }
 
-FrameHit CTSLView::hitAt(QPoint p) const
+FrameHit CanvasView::hitAt(QPoint p) const
 {
     const ScrollModel::Point pos = scroll_.position();
     const ScrollModel::Point content = scroll_.contentSize();
     return frame_.hitTest(p.x(), p.y(), pos.x, pos.y, content.x, content.y);
 }
 
-void CTSLView::startRepeat(FrameHit hit)
+void CanvasView::startRepeat(FrameHit hit)
 {
     const int half = scroll_.lineStep() / 2;
     const ViewRect client = frame_.client();
@@ -191,7 +191,7 @@ void CTSLView::startRepeat(FrameHit hit)
     scrollBy(repeatDx_, repeatDy_);
 }
 
-bool CTSLView::repeatStillApplies() const
+bool CanvasView::repeatStillApplies() const
 {
     return hitAt(lastMouse_) == repeatHit_;
 }
@@ -199,29 +199,29 @@ bool CTSLView::repeatStillApplies() const
 // ---------------------------------------------------------------------------
 // Caption row
 
-void CTSLView::addIconButton(int iconId, const std::string& tooltip, bool wide)
+void CanvasView::addIconButton(int iconId, const std::string& tooltip, bool wide)
 {
     caption_.addIconButton(iconId, tooltip, wide);
 }
 
-void CTSLView::addToggle(int id, const std::string& tooltip, const std::string& label, bool* flag)
+void CanvasView::addToggle(int id, const std::string& tooltip, const std::string& label, bool* flag)
 {
     const QFontMetrics metrics(ViewResources::get().smallItalic);
     caption_.addToggle(id, tooltip, label, metrics.horizontalAdvance(QString::fromLatin1(label.c_str())), flag);
 }
 
-void CTSLView::addDropDown(int id, const std::string& tooltip, int width,
+void CanvasView::addDropDown(int id, const std::string& tooltip, int width,
                            const std::vector<std::string>* list, int* selection)
 {
     caption_.addDropDown(id, tooltip, width, list, selection);
 }
 
-void CTSLView::addSeparator()
+void CanvasView::addSeparator()
 {
     caption_.addSeparator();
 }
 
-void CTSLView::finishCaption()
+void CanvasView::finishCaption()
 {
     caption_.finish();
     if (tracker_)
@@ -229,21 +229,21 @@ void CTSLView::finishCaption()
     update();
 }
 
-void CTSLView::setHot(bool hot)
+void CanvasView::setHot(bool hot)
 {
     if (hot_ == hot)
         return;
     hot_ = hot;
     if (hot) {
         setFocus(Qt::MouseFocusReason);
-        OnViewActivated();
+        viewActivated();
     } else {
-        OnViewDeactivated();
+        viewDeactivated();
     }
     update(0, 0, width(), ViewFrame::kCaptionHeight);
 }
 
-void CTSLView::setCaptionTooltip(int control)
+void CanvasView::setCaptionTooltip(int control)
 {
     if (control == tooltipControl_)
         return;
@@ -255,20 +255,20 @@ void CTSLView::setCaptionTooltip(int control)
 // ---------------------------------------------------------------------------
 // Input
 
-void CTSLView::resizeEvent(QResizeEvent*)
+void CanvasView::resizeEvent(QResizeEvent*)
 {
     relayout();
-    UpdateContentSize();
+    updateContentSize();
     update();
 }
 
-void CTSLView::enterEvent(QEnterEvent*)
+void CanvasView::enterEvent(QEnterEvent*)
 {
     if (tracker_)
         tracker_->pointerOver(this);
 }
 
-void CTSLView::leaveEvent(QEvent*)
+void CanvasView::leaveEvent(QEvent*)
 {
     caption_.mouseLeave();
     if (!caption_.pressing() && !caption_.listOpen())
@@ -276,7 +276,7 @@ void CTSLView::leaveEvent(QEvent*)
     update(0, 0, width(), ViewFrame::kCaptionHeight);
 }
 
-void CTSLView::mouseMoveEvent(QMouseEvent* event)
+void CanvasView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     lastMouse_ = p;
@@ -285,7 +285,7 @@ void CTSLView::mouseMoveEvent(QMouseEvent* event)
 
     switch (drag_) {
     case Drag::Caption:
-        if (CAxe* container = axe())
+        if (PaneSplitter* container = splitter())
             container->setPaneHeight(this, dragStartValue_ + dragStartMouse_ - int(event->globalPosition().y()));
         return;
     case Drag::VerticalThumb: {
@@ -315,10 +315,10 @@ void CTSLView::mouseMoveEvent(QMouseEvent* event)
         update();
 
     if (clientRect().contains(p) && !caption_.listOpen())
-        OnCanvasMouseMove(p.x() - clientRect().left(), p.y() - clientRect().top(), event->buttons());
+        canvasMouseMove(p.x() - clientRect().left(), p.y() - clientRect().top(), event->buttons());
 }
 
-void CTSLView::mousePressEvent(QMouseEvent* event)
+void CanvasView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     lastMouse_ = p;
@@ -342,16 +342,16 @@ void CTSLView::mousePressEvent(QMouseEvent* event)
         if (drag_ != Drag::None || caption_.pressing())
             return;
         if (event->button() == Qt::LeftButton)
-            OnCanvasLButtonDown(c.x(), c.y(), event->modifiers());
+            canvasLeftButtonDown(c.x(), c.y(), event->modifiers());
         else if (event->button() == Qt::RightButton)
-            OnCanvasRButtonDown(c.x(), c.y(), event->modifiers());
+            canvasRightButtonDown(c.x(), c.y(), event->modifiers());
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
     switch (hit) {
     case FrameHit::Caption:
-        if (captionDrag_ != CaptionDrag::None && axe()) {
+        if (captionDrag_ != CaptionDrag::None && splitter()) {
             drag_ = Drag::Caption;
             dragStartMouse_ = int(event->globalPosition().y());
             dragStartValue_ = height();
@@ -373,7 +373,7 @@ void CTSLView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void CTSLView::mouseReleaseEvent(QMouseEvent* event)
+void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     lastMouse_ = p;
@@ -389,7 +389,7 @@ void CTSLView::mouseReleaseEvent(QMouseEvent* event)
             releaseMouse();
         update();
         if (action.kind == CaptionAction::Command)
-            OnCaptionCommand(action.id);
+            captionCommand(action.id);
         return;
     }
     if (drag_ != Drag::None) {
@@ -401,18 +401,18 @@ void CTSLView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QPoint c = p - clientRect().topLeft();
     if (event->button() == Qt::LeftButton)
-        OnCanvasLButtonUp(c.x(), c.y(), event->modifiers());
+        canvasLeftButtonUp(c.x(), c.y(), event->modifiers());
     else if (event->button() == Qt::RightButton)
-        OnCanvasRButtonUp(c.x(), c.y(), event->modifiers());
+        canvasRightButtonUp(c.x(), c.y(), event->modifiers());
 }
 
-void CTSLView::mouseDoubleClickEvent(QMouseEvent* event)
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A double click is two clicks to the canvas.
     mousePressEvent(event);
 }
 
-void CTSLView::wheelEvent(QWheelEvent* event)
+void CanvasView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     if (caption_.listOpen())
@@ -426,7 +426,7 @@ void CTSLView::wheelEvent(QWheelEvent* event)
     scrollBy(0, dy);
 }
 
-void CTSLView::keyPressEvent(QKeyEvent* event)
+void CanvasView::keyPressEvent(QKeyEvent* event)
 {
     const ScrollModel::Point pos = scroll_.position();
     const int step = scroll_.lineStep();
@@ -443,10 +443,10 @@ void CTSLView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: scrollBy(0, step); break;
     default: break;
     }
-    OnCanvasKeyDown(event);
+    canvasKeyDown(event);
 }
 
-void CTSLView::keyReleaseEvent(QKeyEvent* event)
+void CanvasView::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Shift)
         shiftDown_ = false;

@@ -15,19 +15,19 @@
 
 namespace tsl {
 
-class CAxe;
+class PaneSplitter;
 class Clock;
 class HoverTracker;
 class StatusSink;
 
-class CTSLView : public QWidget {
+class CanvasView : public QWidget {
     Q_OBJECT
 public:
-    // Which CAxe column a caption drag resizes; None: the caption cannot be dragged.
+    // Which PaneSplitter column a caption drag resizes; None: the caption cannot be dragged.
     enum class CaptionDrag { None, LeftColumn, RightColumn };
 
-    explicit CTSLView(CaptionDrag captionDrag, QWidget* parent = nullptr);
-    ~CTSLView() override;
+    explicit CanvasView(CaptionDrag captionDrag, QWidget* parent = nullptr);
+    ~CanvasView() override;
 
     // The services of the main frame: the hover tracker, the status bar for
     // caption tooltips, and the tick count that times the glide.
@@ -39,7 +39,7 @@ public:
     void scrollBy(int dx, int dy);
     void setTarget(std::int64_t x, std::int64_t y);
     void setLineStep(int step) { scroll_.setLineStep(step); }
-    // `UpdateContentSize`, scrollbars, caption and a full repaint.
+    // `updateContentSize`, scrollbars, caption and a full repaint.
     void refresh();
     // One idle step: arrow and track auto-repeat, then the glide. Returns
     // whether the view still wants idle steps.
@@ -73,18 +73,18 @@ public:
 
 protected:
     // What the views override; the base versions do nothing.
-    virtual void DrawCaptionText(QPainter& painter, const QRect& rect);
-    virtual void OnViewActivated() {}
-    virtual void OnViewDeactivated() {}
-    virtual void OnCanvasMouseMove(int x, int y, Qt::MouseButtons buttons) {}
-    virtual void OnCanvasLButtonDown(int x, int y, Qt::KeyboardModifiers flags) {}
-    virtual void OnCanvasLButtonUp(int x, int y, Qt::KeyboardModifiers flags) {}
-    virtual void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) {}
-    virtual void OnCanvasRButtonUp(int x, int y, Qt::KeyboardModifiers flags) {}
-    virtual void OnCaptionCommand(int id) {}
-    virtual void UpdateContentSize() {}
+    virtual void drawCaptionText(QPainter& painter, const QRect& rect);
+    virtual void viewActivated() {}
+    virtual void viewDeactivated() {}
+    virtual void canvasMouseMove(int x, int y, Qt::MouseButtons buttons) {}
+    virtual void canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers flags) {}
+    virtual void canvasLeftButtonUp(int x, int y, Qt::KeyboardModifiers flags) {}
+    virtual void canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers flags) {}
+    virtual void canvasRightButtonUp(int x, int y, Qt::KeyboardModifiers flags) {}
+    virtual void captionCommand(int id) {}
+    virtual void updateContentSize() {}
     // A key the base did not take (after its scroll keys).
-    virtual void OnCanvasKeyDown(QKeyEvent* event) {}
+    virtual void canvasKeyDown(QKeyEvent* event) {}
     // Paints the client area; `client` is in widget coordinates and the
     // painter is clipped to it. The base fills it.
     virtual void paintCanvas(QPainter& painter, const QRect& client);
@@ -121,7 +121,7 @@ private:
     void paintCaption(QPainter& painter);
     void paintScrollbars(QPainter& painter);
     void paintDropDownList(QPainter& painter);
-    CAxe* axe() const;
+    PaneSplitter* splitter() const;
 
     ScrollModel scroll_;
     ViewFrame frame_;

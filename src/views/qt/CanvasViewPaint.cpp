@@ -1,6 +1,6 @@
 // Painting of the frame that every canvas view draws itself: caption strip
 // with title and controls, borders, scrollbars, and the open drop-down list.
-#include "views/qt/CTSLView.h"
+#include "views/qt/CanvasView.h"
 
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewResources.h"
@@ -56,16 +56,16 @@ void paintArrow(QPainter& painter, const QRect& rect, ArrowDirection direction, 
 
 } // namespace
 
-void CTSLView::DrawCaptionText(QPainter&, const QRect&)
+void CanvasView::drawCaptionText(QPainter&, const QRect&)
 {
 }
 
-void CTSLView::paintCanvas(QPainter& painter, const QRect& client)
+void CanvasView::paintCanvas(QPainter& painter, const QRect& client)
 {
     painter.fillRect(client, kCanvasBackground);
 }
 
-void CTSLView::paintEvent(QPaintEvent* event)
+void CanvasView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect client = clientRect();
@@ -80,7 +80,7 @@ void CTSLView::paintEvent(QPaintEvent* event)
         paintDropDownList(painter);
 }
 
-void CTSLView::paintFrame(QPainter& painter)
+void CanvasView::paintFrame(QPainter& painter)
 {
     const int w = width();
     const int h = height();
@@ -92,7 +92,7 @@ void CTSLView::paintFrame(QPainter& painter)
     paintScrollbars(painter);
 }
 
-void CTSLView::paintCaption(QPainter& painter)
+void CanvasView::paintCaption(QPainter& painter)
 {
     const int w = width();
     const QRect strip(0, 0, w, ViewFrame::kCaptionHeight);
@@ -106,7 +106,7 @@ void CTSLView::paintCaption(QPainter& painter)
     painter.setClipRect(titleRect);
     painter.setPen(kTitleColour);
     painter.setFont(hot_ ? ViewResources::get().captionBold : ViewResources::get().caption);
-    DrawCaptionText(painter, titleRect);
+    drawCaptionText(painter, titleRect);
     painter.restore();
 
     const auto& list = caption_.controls();
@@ -161,7 +161,7 @@ void CTSLView::paintCaption(QPainter& painter)
     }
 }
 
-void CTSLView::paintScrollbars(QPainter& painter)
+void CanvasView::paintScrollbars(QPainter& painter)
 {
     const ScrollModel::Point pos = scroll_.position();
     const ScrollModel::Point target = scroll_.target();
@@ -190,7 +190,7 @@ void CTSLView::paintScrollbars(QPainter& painter)
     }
 }
 
-void CTSLView::paintDropDownList(QPainter& painter)
+void CanvasView::paintDropDownList(QPainter& painter)
 {
     const CaptionControl& c = caption_.controls()[caption_.openList()];
     const QRect list = toQRect(caption_.listRect(width()));

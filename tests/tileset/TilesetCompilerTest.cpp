@@ -5,7 +5,7 @@
 #include "platform/Files.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
-#include "tileset/CTileSetCompiler.h"
+#include "tileset/TilesetCompiler.h"
 #include "tileset/TilesetFormat.h"
 #include "tileset/TilesetReader.h"
 
@@ -26,7 +26,7 @@ struct RecordingHost : CompilerHost {
     void pumpMessages() override
     {
         if (++pumps == stopAtPump)
-            throw CTileSetCompiler::TileCompilerAbortSignal{};
+            throw TilesetCompiler::CompileAborted{};
     }
     void progressChanged(const CompilerProgress& p) override { steps.push_back(p.step); }
     void logLineAdded(const std::string& line, const std::string&) override { lines.push_back(line); }
@@ -79,9 +79,9 @@ protected:
         return e;
     }
 
-    CTileSetCompiler compiler(std::vector<TilesetEntry> entries)
+    TilesetCompiler compiler(std::vector<TilesetEntry> entries)
     {
-        CTileSetCompiler c(std::move(entries), host);
+        TilesetCompiler c(std::move(entries), host);
         c.setSourceFolder("src/");
         c.setOutputFolder(dir.path());
         c.setImageOpener(shelf.opener());
@@ -90,7 +90,7 @@ protected:
 
     bool run(std::vector<TilesetEntry> entries)
     {
-        CTileSetCompiler c = compiler(std::move(entries));
+        TilesetCompiler c = compiler(std::move(entries));
         bool finished = c.build();
         log = c.logText();
         return finished;

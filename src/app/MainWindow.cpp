@@ -1,4 +1,4 @@
-#include "app/CMainFrame.h"
+#include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
 #include "app/CommandIds.h"
@@ -9,13 +9,13 @@
 #include "app/QtFileChooser.h"
 #include "app/QtText.h"
 #include "app/WindowPlacement.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/SettingsStore.h"
-#include "views/qt/CAnimTilesView.h"
-#include "views/qt/CAxe.h"
-#include "views/qt/CLayerView.h"
-#include "views/qt/CParallaxView.h"
-#include "views/qt/CTilesView.h"
+#include "views/qt/AnimTilesView.h"
+#include "views/qt/PaneSplitter.h"
+#include "views/qt/LayerView.h"
+#include "views/qt/ParallaxView.h"
+#include "views/qt/TilesView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -42,15 +42,15 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
 
 std::optional<int> storedHeight(const SettingsStore& settings, const char* key)
 {
-    const std::string value = settings.readString(CMainFrame::kLayoutSection, key, "");
+    const std::string value = settings.readString(MainWindow::kLayoutSection, key, "");
     if (value.empty())
         return std::nullopt;
-    return settings.readInt(CMainFrame::kLayoutSection, key, 0);
+    return settings.readInt(MainWindow::kLayoutSection, key, 0);
 }
 
 } // namespace
 
-CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget* parent)
+MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)), document_(document)
 {
     if (!services_.fileChooser) {
@@ -83,26 +83,26 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget*
     status_ = new FrameStatusBar(this);
     setStatusBar(status_);
 
-    axe_ = new CAxe(this);
-    axe_->setStoredUpperHeights(storedHeight(services_.settings, "TopLeftPaneH"),
+    splitter_ = new PaneSplitter(this);
+    splitter_->setStoredUpperHeights(storedHeight(services_.settings, "TopLeftPaneH"),
                                 storedHeight(services_.settings, "TopRightPaneH"));
-    tilesView_ = new CTilesView(this);
-    animTilesView_ = new CAnimTilesView(this);
-    layerView_ = new CLayerView(this);
-    parallaxView_ = new CParallaxView(this);
-    axe_->setPane(0, kLeftColumn, tilesView_);
-    axe_->setPane(1, kLeftColumn, animTilesView_);
-    axe_->setPane(0, kRightColumn, layerView_);
-    axe_->setPane(1, kRightColumn, parallaxView_);
-    for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_}) {
+    tilesView_ = new TilesView(this);
+    animTilesView_ = new AnimTilesView(this);
+    layerView_ = new LayerView(this);
+    parallaxView_ = new ParallaxView(this);
+    splitter_->setPane(0, kLeftColumn, tilesView_);
+    splitter_->setPane(1, kLeftColumn, animTilesView_);
+    splitter_->setPane(0, kRightColumn, layerView_);
+    splitter_->setPane(1, kRightColumn, parallaxView_);
+    for (CanvasView* view : std::initializer_list<CanvasView*>{tilesView_, animTilesView_, layerView_, parallaxView_}) {
         view->attach(&hover_, status_, &services_.clock);
         view->finishCaption();
     }
-    setCentralWidget(axe_);
+    setCentralWidget(splitter_);
     viewsCreated_ = true;
 
     menus_ = new MainMenus(this, menuBar(), [this](int id) { onCommand(id); });
-    connect(menus_, &MainMenus::aboutToShowMenu, this, &CMainFrame::updateCommandStates);
+    connect(menus_, &MainMenus::aboutToShowMenu, this, &MainWindow::updateCommandStates);
     menus_->setRecentFiles(recent_->files());
 
     setAcceptDrops(true);
@@ -110,22 +110,22 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocument& document, QWidget*
     refreshAllViews();
 }
 
-CMainFrame::~CMainFrame() = default;
+MainWindow::~MainWindow() = default;
 
 // ---------------------------------------------------------------------------
 // Status bar
 
-void CMainFrame::setStatus(const std::string& text)
+void MainWindow::setStatus(const std::string& text)
 {
     status_->setStatus(text);
 }
 
-void CMainFrame::setCellText(int x, int y)
+void MainWindow::setCellText(int x, int y)
 {
     status_->setCellText(x, y);
 }
 
-void CMainFrame::setTileTypeUnderPointer(int type)
+void MainWindow::setTileTypeUnderPointer(int type)
 {
     if (type == tileTypeUnderPointer_)
         return;
@@ -134,7 +134,7 @@ void CMainFrame::setTileTypeUnderPointer(int type)
     status_->setPaneText(1, known && tileTypeName ? tileTypeName(type) : std::string());
 }
 
-void CMainFrame::setEventUnderPointer(std::uint32_t word)
+void MainWindow::setEventUnderPointer(std::uint32_t word)
 {
     if (word == eventUnderPointer_)
         return;
@@ -145,13 +145,13 @@ void CMainFrame::setEventUnderPointer(std::uint32_t word)
 // ---------------------------------------------------------------------------
 // Commands
 
-void CMainFrame::setCommandHandler(int id, std::function<void()> handler)
+void MainWindow::setCommandHandler(int id, std::function<void()> handler)
 {
     handlers_[id] = std::move(handler);
     updateCommandStates();
 }
 
-FrameCommandState CMainFrame::commandStateSnapshot() const
+FrameCommandState MainWindow::commandStateSnapshot() const
 {
     FrameCommandState state;
     state.currentLayer = currentLayer_;
@@ -165,12 +165,12 @@ FrameCommandState CMainFrame::commandStateSnapshot() const
     return state;
 }
 
-CommandUpdate CMainFrame::commandState(int id) const
+CommandUpdate MainWindow::commandState(int id) const
 {
     return commandState(id, commandStateSnapshot());
 }
 
-CommandUpdate CMainFrame::commandState(int id, const FrameCommandState& state) const
+CommandUpdate MainWindow::commandState(int id, const FrameCommandState& state) const
 {
     CommandUpdate update = updateCommand(id, state);
     // Commands whose work lives outside the frame are greyed until it is there.
@@ -184,7 +184,7 @@ CommandUpdate CMainFrame::commandState(int id, const FrameCommandState& state) c
     return update;
 }
 
-void CMainFrame::updateCommandStates()
+void MainWindow::updateCommandStates()
 {
     const FrameCommandState state = commandStateSnapshot();
     for (const auto& [id, action] : menus_->actions()) {
@@ -194,7 +194,7 @@ void CMainFrame::updateCommandStates()
     }
 }
 
-void CMainFrame::onCommand(int id)
+void MainWindow::onCommand(int id)
 {
     using namespace cmd;
     if (const int n = layerOfSelect(id)) {
@@ -238,43 +238,43 @@ void CMainFrame::onCommand(int id)
     updateCommandStates();
 }
 
-void CMainFrame::saveToBb1()
+void MainWindow::saveToBb1()
 {
     if (!session_->fileSave())
         return; // cancelled in a check or failed: the converter does not start
     services_.startProgram(services_.programFolder + "Imprt.exe", {document_.pathName()}, services_.programFolder);
 }
 
-void CMainFrame::about()
+void MainWindow::about()
 {
     AboutDialog dialog(this);
     dialog.exec();
 }
 
-void CMainFrame::showHelp(const std::string& topic)
+void MainWindow::showHelp(const std::string& topic)
 {
     services_.help.help(topic);
 }
 
-void CMainFrame::showPointerCell(int column, int row, int tileType, std::uint32_t eventWord)
+void MainWindow::showPointerCell(int column, int row, int tileType, std::uint32_t eventWord)
 {
     setCellText(column, row);
     setTileTypeUnderPointer(tileType);
     setEventUnderPointer(eventWord);
 }
 
-void CMainFrame::tilesetChosen(int index, const std::string& text)
+void MainWindow::tilesetChosen(int index, const std::string& text)
 {
     if (onTilesetChosen)
         onTilesetChosen(index, text);
 }
 
-void CMainFrame::setTilesetChoices(std::vector<std::string> entries, int selected)
+void MainWindow::setTilesetChoices(std::vector<std::string> entries, int selected)
 {
     tilesView_->setTilesets(std::move(entries), selected);
 }
 
-void CMainFrame::popupMenu(ContextMenu menu, const QPoint& globalPos)
+void MainWindow::popupMenu(ContextMenu menu, const QPoint& globalPos)
 {
     updateCommandStates();
     (menu == ContextMenu::Layers ? menus_->layersMenu() : menus_->tilesMenu())->popup(globalPos);
@@ -283,7 +283,7 @@ void CMainFrame::popupMenu(ContextMenu menu, const QPoint& globalPos)
 // ---------------------------------------------------------------------------
 // Layers and views
 
-void CMainFrame::setCurrentLayer(int index)
+void MainWindow::setCurrentLayer(int index)
 {
     if (index < 0 || index > 7)
         return;
@@ -293,21 +293,21 @@ void CMainFrame::setCurrentLayer(int index)
     updateCommandStates();
 }
 
-void CMainFrame::refreshLayerCaption()
+void MainWindow::refreshLayerCaption()
 {
     const FrameDocument::LayerInfo info = document_.layerInfo(currentLayer_);
     layerView_->setLayer(currentLayer_, info.name, info.width, info.height, info.tileX, info.tileY);
 }
 
-void CMainFrame::refreshAllViews()
+void MainWindow::refreshAllViews()
 {
     currentLayer_ = document_.currentLayer();
-    CTSLDoc* level = document_.levelDocument();
+    LevelDocument* level = document_.levelDocument();
     layerView_->setDocument(level);
     tilesView_->setDocument(level);
     tilesView_->setTileCount(level ? int(level->tileset.tileCount) : 0);
     refreshLayerCaption();
-    for (CTSLView* view : std::initializer_list<CTSLView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
+    for (CanvasView* view : std::initializer_list<CanvasView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
         view->refresh();
     updateTitle();
     updateCommandStates();
@@ -315,26 +315,26 @@ void CMainFrame::refreshAllViews()
         onViewsRefreshed();
 }
 
-void CMainFrame::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
+void MainWindow::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
 {
     layerView_->scrollTo(x, y);
 }
 
-void CMainFrame::repaintLayerCells(int layer, const CellRect&)
+void MainWindow::repaintLayerCells(int layer, const CellRect&)
 {
     if (layer == currentLayer_)
         layerView_->update();
 }
 
-bool CMainFrame::runViewsAutoScroll()
+bool MainWindow::runViewsAutoScroll()
 {
     bool busy = false;
-    for (CTSLView* view : std::initializer_list<CTSLView*>{layerView_, tilesView_, animTilesView_})
+    for (CanvasView* view : std::initializer_list<CanvasView*>{layerView_, tilesView_, animTilesView_})
         busy = view->runAutoScroll() || busy;
     return busy;
 }
 
-void CMainFrame::updateTitle()
+void MainWindow::updateTitle()
 {
     setWindowTitle(toQt(session_->windowTitle()));
     setWindowModified(document_.isModified());
@@ -343,7 +343,7 @@ void CMainFrame::updateTitle()
 // ---------------------------------------------------------------------------
 // Window layout
 
-void CMainFrame::showWithStoredPlacement()
+void MainWindow::showWithStoredPlacement()
 {
     const std::optional<WindowPlacement> placement =
         WindowPlacement::parse(services_.settings.readString(kLayoutSection, "WindowPos", ""));
@@ -368,7 +368,7 @@ void CMainFrame::showWithStoredPlacement()
     }
 }
 
-void CMainFrame::writeLayout()
+void MainWindow::writeLayout()
 {
     WindowPlacement p;
     const QRect outer = frameGeometry();
@@ -379,11 +379,11 @@ void CMainFrame::writeLayout()
     p.minimized = isMinimized();
     p.maximized = isMaximized();
     services_.settings.writeString(kLayoutSection, "WindowPos", p.format());
-    services_.settings.writeString(kLayoutSection, "TopLeftPaneH", std::to_string(axe_->upperHeight(kLeftColumn)));
-    services_.settings.writeString(kLayoutSection, "TopRightPaneH", std::to_string(axe_->upperHeight(kRightColumn)));
+    services_.settings.writeString(kLayoutSection, "TopLeftPaneH", std::to_string(splitter_->upperHeight(kLeftColumn)));
+    services_.settings.writeString(kLayoutSection, "TopRightPaneH", std::to_string(splitter_->upperHeight(kRightColumn)));
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!session_->canClose()) {
         event->ignore();
@@ -393,7 +393,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CMainFrame::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange) {
@@ -403,19 +403,19 @@ void CMainFrame::changeEvent(QEvent* event)
     }
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void CMainFrame::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     if (openDroppedFiles(event->mimeData()->urls()))
         event->acceptProposedAction();
 }
 
-bool CMainFrame::openDroppedFiles(const QList<QUrl>& urls)
+bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) {

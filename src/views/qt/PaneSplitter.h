@@ -10,10 +10,10 @@
 
 namespace tsl {
 
-class CAxe : public QWidget {
+class PaneSplitter : public QWidget {
     Q_OBJECT
 public:
-    explicit CAxe(QWidget* parent = nullptr);
+    explicit PaneSplitter(QWidget* parent = nullptr);
 
     // Places `pane` at (row, column); its id is PaneGrid::paneId(row, column).
     void setPane(int row, int column, QWidget* pane);

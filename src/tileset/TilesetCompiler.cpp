@@ -1,4 +1,4 @@
-#include "tileset/CTileSetCompiler.h"
+#include "tileset/TilesetCompiler.h"
 
 #include "image/ImageReader.h"
 #include "platform/FileError.h"
@@ -37,40 +37,40 @@ TileMask solidPixels(const std::uint8_t* block, std::size_t stride)
 
 } // namespace
 
-CTileSetCompiler::CTileSetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host)
+TilesetCompiler::TilesetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host)
     : entries_(std::move(entries)), host_(host), sourceFolder_(programFolder() + "Tiles/"),
       outputFolder_(programFolder()),
       openImage_([](const std::string& path) { return openImage(path, false); })
 {
 }
 
-CTileSetCompiler::~CTileSetCompiler() = default;
+TilesetCompiler::~TilesetCompiler() = default;
 
-void CTileSetCompiler::pump()
+void TilesetCompiler::pump()
 {
     host_.pumpMessages();
 }
 
-void CTileSetCompiler::progress(int step, double fraction)
+void TilesetCompiler::progress(int step, double fraction)
 {
     setProgress(step, fraction);
 }
 
-void CTileSetCompiler::setProgress(int step, double fraction)
+void TilesetCompiler::setProgress(int step, double fraction)
 {
     progress_.step = step;
     progress_.fraction = fraction;
     host_.progressChanged(progress_);
 }
 
-void CTileSetCompiler::log(const std::string& line)
+void TilesetCompiler::log(const std::string& line)
 {
     logText_ += line;
     logText_ += "\r\r\n";
     host_.logLineAdded(line, logText_);
 }
 
-bool CTileSetCompiler::build()
+bool TilesetCompiler::build()
 {
     progress_.entryCount = static_cast<unsigned>(entries_.size());
     try {
@@ -85,14 +85,14 @@ bool CTileSetCompiler::build()
         pump();
         setProgress(CompilerProgress::Done, 0);
         log(format("Done - %u successfull build(s), %u error(s)", successCount_, errorCount_));
-    } catch (const TileCompilerAbortSignal&) {
+    } catch (const CompileAborted&) {
         work_.clear();
         return false;
     }
     return true;
 }
 
-void CTileSetCompiler::buildEntry(const TilesetEntry& entry)
+void TilesetCompiler::buildEntry(const TilesetEntry& entry)
 {
     work_.clear();
     bool ok = readSource(entry, false);
@@ -113,7 +113,7 @@ void CTileSetCompiler::buildEntry(const TilesetEntry& entry)
     }
 }
 
-bool CTileSetCompiler::readSource(const TilesetEntry& entry, bool asMask)
+bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
 {
     const std::string& name = asMask ? entry.sourceMasks : entry.sourceImage;
     const std::string path = sourceFolder_ + name;
@@ -195,7 +195,7 @@ bool CTileSetCompiler::readSource(const TilesetEntry& entry, bool asMask)
     return true;
 }
 
-void CTileSetCompiler::autoMask()
+void TilesetCompiler::autoMask()
 {
     work_.masks.assign(work_.tileCount, TileMask{});
     for (std::uint32_t t = 0; t < work_.tileCount; ++t) {
@@ -207,7 +207,7 @@ void CTileSetCompiler::autoMask()
     }
 }
 
-std::uint32_t CTileSetCompiler::writeTileset(const TilesetEntry& entry)
+std::uint32_t TilesetCompiler::writeTileset(const TilesetEntry& entry)
 {
     const std::string path = outputFolder_ + entry.fileName;
     std::vector<std::uint8_t> file = buildTilesetFile(work_, entry.description, entry.remap, *this);

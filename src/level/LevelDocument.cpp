@@ -1,4 +1,4 @@
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 
 #include "level/LevelSerializer.h"
 #include "level/SaveChecks.h"
@@ -10,7 +10,7 @@
 
 namespace tsl {
 
-CTSLDoc::CTSLDoc(Prompter& prompter, StatusSink& status)
+LevelDocument::LevelDocument(Prompter& prompter, StatusSink& status)
     : tileCache(prompter),
       prompter_(prompter),
       status_(status),
@@ -20,20 +20,20 @@ CTSLDoc::CTSLDoc(Prompter& prompter, StatusSink& status)
     deleteContents();
 }
 
-void CTSLDoc::setPathName(const std::string& path)
+void LevelDocument::setPathName(const std::string& path)
 {
     pathName_ = path;
-    SetB1Filename(properties.b1Filename, true);
+    setB1Filename(properties.b1Filename, true);
 }
 
-void CTSLDoc::setPassword(PasswordHash hash)
+void LevelDocument::setPassword(PasswordHash hash)
 {
     if (hash != passwordHash_)
         modified_ = true;
     passwordHash_ = hash;
 }
 
-int CTSLDoc::animTileCount() const
+int LevelDocument::animTileCount() const
 {
     int used = 0;
     for (const AnimTile& anim : animTiles_)
@@ -41,7 +41,7 @@ int CTSLDoc::animTileCount() const
     return used;
 }
 
-void CTSLDoc::SetB1Filename(const std::string& name, bool withPath)
+void LevelDocument::setB1Filename(const std::string& name, bool withPath)
 {
     if (name.empty()) {
         properties.b1Filename = "Untitled";
@@ -55,7 +55,7 @@ void CTSLDoc::SetB1Filename(const std::string& name, bool withPath)
         title_ = name;
 }
 
-void CTSLDoc::deleteContents()
+void LevelDocument::deleteContents()
 {
     passwordHash_ = NoPassword;
     properties = LevelProperties();
@@ -73,7 +73,7 @@ void CTSLDoc::deleteContents()
     listener_->refreshAllViews();
 }
 
-void CTSLDoc::newLevel()
+void LevelDocument::newLevel()
 {
     deleteContents();
     pathName_.clear();
@@ -81,7 +81,7 @@ void CTSLDoc::newLevel()
     modified_ = false;
 }
 
-bool CTSLDoc::openLevel(const std::string& path)
+bool LevelDocument::openLevel(const std::string& path)
 {
     deleteContents();
     bool loaded = false;
@@ -108,7 +108,7 @@ bool CTSLDoc::openLevel(const std::string& path)
     return loaded;
 }
 
-bool CTSLDoc::saveLevel(const std::string& path)
+bool LevelDocument::saveLevel(const std::string& path)
 {
     if (!runSaveChecks())
         return false;
@@ -128,13 +128,13 @@ bool CTSLDoc::saveLevel(const std::string& path)
     return true;
 }
 
-bool CTSLDoc::runSaveChecks()
+bool LevelDocument::runSaveChecks()
 {
     return checkUnknownTiles(*this) == SaveCheckResult::Continue
            && checkMultiplayerEvents(*this) == SaveCheckResult::Continue;
 }
 
-bool CTSLDoc::clearLayer(int index)
+bool LevelDocument::clearLayer(int index)
 {
     Layer& target = layers_[index];
     if (!target.hasContent())
@@ -150,7 +150,7 @@ bool CTSLDoc::clearLayer(int index)
     return true;
 }
 
-void CTSLDoc::loadLevelTileset(const std::string& tilesetName)
+void LevelDocument::loadLevelTileset(const std::string& tilesetName)
 {
     // The name is already in the properties. A failed load has shown its
     // message and left the tile count 0; the cache is rebuilt whatever the
@@ -159,7 +159,7 @@ void CTSLDoc::loadLevelTileset(const std::string& tilesetName)
     tileCache.buildTileCache(tileset, status_);
 }
 
-void CTSLDoc::changeTileset(const std::string& tilesetName)
+void LevelDocument::changeTileset(const std::string& tilesetName)
 {
     if (tilesetName == properties.tilesetName)
         return;
@@ -176,7 +176,7 @@ void CTSLDoc::changeTileset(const std::string& tilesetName)
     listener_->refreshAllViews();
 }
 
-void CTSLDoc::setListener(DocumentListener* listener)
+void LevelDocument::setListener(DocumentListener* listener)
 {
     listener_ = listener ? listener : &nullListener_;
 }

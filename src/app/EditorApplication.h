@@ -20,8 +20,8 @@
 
 namespace tsl {
 
-class CMainFrame;
-class CTSLDoc;
+class MainWindow;
+class LevelDocument;
 class Clock;
 class DocumentAdapter;
 class FileChooser;
@@ -49,22 +49,22 @@ struct AppEnvironment {
     bool startIdleTimer = true;
 };
 
-class CTSLApp : public QObject {
+class EditorApplication : public QObject {
     Q_OBJECT
 public:
     static constexpr int kIdleIntervalMs = 16;
 
-    explicit CTSLApp(AppEnvironment environment = {});
-    ~CTSLApp() override;
+    explicit EditorApplication(AppEnvironment environment = {});
+    ~EditorApplication() override;
 
     // Runs start-up. Returns an exit code when the process is to end now,
     // nothing when the editor is up and the event loop should run.
-    std::optional<int> InitInstance(const std::optional<std::string>& levelPath);
+    std::optional<int> initInstance(const std::optional<std::string>& levelPath);
     // One idle call; returns whether more idle calls are wanted.
-    bool OnIdle(int count);
+    bool onIdle(int count);
     // Writes the settings kept by the application.
-    void ExitInstance();
-    void Help(const std::string& topic);
+    void exitInstance();
+    void showHelp(const std::string& topic);
 
     const std::string& ConfigPath() const { return configPath_; }
     const std::string& programFolder() const { return programFolder_; }
@@ -72,8 +72,8 @@ public:
     bool htmlHelp() const { return htmlHelp_; }
     int searchReplaceProfileCount() const { return profileCount_; }
 
-    CMainFrame* frame() const { return frame_.get(); }
-    CTSLDoc* document() const { return document_.get(); }
+    MainWindow* frame() const { return frame_.get(); }
+    LevelDocument* document() const { return document_.get(); }
 
     // Finds the last idle decision, for tests.
     IdleRules::Decision lastIdleDecision() const { return lastDecision_; }
@@ -101,9 +101,9 @@ private:
     std::unique_ptr<Clock> ownClock_;
     std::unique_ptr<HelpLauncher> help_;
     ForwardingStatus status_;
-    std::unique_ptr<CTSLDoc> document_;
+    std::unique_ptr<LevelDocument> document_;
     std::unique_ptr<DocumentAdapter> adapter_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
     QTimer idleTimer_;
     int idleCount_ = 0;
     IdleRules idleRules_;

@@ -1,6 +1,6 @@
-#include "app/CTSLApp.h"
+#include "app/EditorApplication.h"
 
-#include "app/CMainFrame.h"
+#include "app/MainWindow.h"
 #include "app/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
@@ -10,14 +10,14 @@
 #include "app/QtText.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "level/LevelConvert.h"
 #include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
-#include "views/qt/CLayerView.h"
+#include "views/qt/LayerView.h"
 #include "views/qt/ViewResources.h"
 
 #include <QApplication>
@@ -44,20 +44,20 @@ std::string readMachineHtmlHelp()
 
 } // namespace
 
-CTSLApp::CTSLApp(AppEnvironment environment) : env_(std::move(environment))
+EditorApplication::EditorApplication(AppEnvironment environment) : env_(std::move(environment))
 {
     idleTimer_.setInterval(kIdleIntervalMs);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] { OnIdle(idleCount_++); });
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { onIdle(idleCount_++); });
 }
 
-CTSLApp::~CTSLApp()
+EditorApplication::~EditorApplication()
 {
     idleTimer_.stop();
     if (document_)
         document_->setListener(nullptr);
 }
 
-ScreenInfo CTSLApp::currentScreen() const
+ScreenInfo EditorApplication::currentScreen() const
 {
     if (env_.screen)
         return *env_.screen;
@@ -68,7 +68,7 @@ ScreenInfo CTSLApp::currentScreen() const
     return {unsigned(size.width()), unsigned(size.height()), unsigned(screen->depth())};
 }
 
-std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& levelPath)
+std::optional<int> EditorApplication::initInstance(const std::optional<std::string>& levelPath)
 {
     // 1. The per-user settings (the recent-file list is read by the frame).
     if (!env_.settings) {
@@ -137,13 +137,13 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     (void)ViewResources::get();
 
     // 10. The document, the frame and its views.
-    document_ = std::make_unique<CTSLDoc>(*env_.prompter, status_);
+    document_ = std::make_unique<LevelDocument>(*env_.prompter, status_);
     // The tile cache is drawn at the screen's depth (16-bit screens get 16-bit strips).
     document_->tileCache.setScreenDepth(screen.bitsPerPixel <= 16 ? 16 : 32);
     adapter_ = std::make_unique<DocumentAdapter>(*document_);
     FrameServices services{*env_.prompter, *env_.settings, *help_, *env_.clock, programFolder_};
     services.fileChooser = env_.fileChooser;
-    frame_ = std::make_unique<CMainFrame>(services, *adapter_);
+    frame_ = std::make_unique<MainWindow>(services, *adapter_);
     status_.target = &frame_->status();
     document_->setListener(frame_.get());
     tileTypeNames_ = TileTypeNames::read(configPath_);
@@ -186,7 +186,7 @@ std::optional<int> CTSLApp::InitInstance(const std::optional<std::string>& level
     return std::nullopt;
 }
 
-void CTSLApp::openCommandLineLevel(const std::string& path)
+void EditorApplication::openCommandLineLevel(const std::string& path)
 {
     const bool existed = fileExists(path);
     openLevelOrStartNew(*document_, path);
@@ -196,7 +196,7 @@ void CTSLApp::openCommandLineLevel(const std::string& path)
     frame_->setStatus("");
 }
 
-void CTSLApp::refillTilesetChoices()
+void EditorApplication::refillTilesetChoices()
 {
     if (!frame_)
         return;
@@ -204,7 +204,7 @@ void CTSLApp::refillTilesetChoices()
     frame_->setTilesetChoices(std::move(choices.entries), choices.selected);
 }
 
-bool CTSLApp::OnIdle(int count)
+bool EditorApplication::onIdle(int count)
 {
     if (!frame_)
         return false;
@@ -226,7 +226,7 @@ bool CTSLApp::OnIdle(int count)
     return true;
 }
 
-void CTSLApp::ExitInstance()
+void EditorApplication::exitInstance()
 {
     idleTimer_.stop();
     // The tileset list goes back to the configuration file. The search-and-
@@ -245,7 +245,7 @@ void CTSLApp::ExitInstance()
         ownSettings_->sync();
 }
 
-void CTSLApp::Help(const std::string& topic)
+void EditorApplication::showHelp(const std::string& topic)
 {
     if (help_)
         help_->help(topic);

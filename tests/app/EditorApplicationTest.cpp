@@ -1,18 +1,18 @@
 #include "FakeFrameDocument.h"
-#include "app/CMainFrame.h"
-#include "app/CTSLApp.h"
+#include "app/MainWindow.h"
+#include "app/EditorApplication.h"
 #include "views/DibSurface.h"
 #include "app/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/StartupDialogs.h"
 #include "events/EventDefinitionTable.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
-#include "views/qt/CLayerView.h"
-#include "views/qt/CTilesView.h"
+#include "views/qt/LayerView.h"
+#include "views/qt/TilesView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -58,26 +58,26 @@ struct AppFixture {
     }
 };
 
-TEST(CTSLApp, StartUpExitCodes)
+TEST(EditorApplication, StartUpExitCodes)
 {
     {   // A screen of 1024 x 768 at 8 bits shows the display dialog and ends with 0.
         AppFixture f;
-        CTSLApp app(f.environment({1024, 768, 8}));
-        EXPECT_EQ(app.InitInstance(std::nullopt), 0);
+        EditorApplication app(f.environment({1024, 768, 8}));
+        EXPECT_EQ(app.initInstance(std::nullopt), 0);
         ASSERT_EQ(f.displayDialogs.size(), 1u);
         EXPECT_EQ(f.displayDialogs[0].bitsPerPixel, 8u);
         EXPECT_EQ(app.frame(), nullptr);
     }
     {   // Too small a screen, even at 32 bits.
         AppFixture f;
-        CTSLApp app(f.environment({640, 480, 32}));
-        EXPECT_EQ(app.InitInstance(std::nullopt), 0);
+        EditorApplication app(f.environment({640, 480, 32}));
+        EXPECT_EQ(app.initInstance(std::nullopt), 0);
     }
     {   // Missing configuration: the message with a stop icon, exit 1.
         AppFixture f;
         std::remove(f.folder.file("QMP.ini").c_str());
-        CTSLApp app(f.environment());
-        EXPECT_EQ(app.InitInstance(std::nullopt), 1);
+        EditorApplication app(f.environment());
+        EXPECT_EQ(app.initInstance(std::nullopt), 1);
         ASSERT_EQ(f.prompter.shown.size(), 1u);
         EXPECT_EQ(f.prompter.shown[0].text,
                   "Tessellate was not able to find the \"QMP.ini\" file that is\nrequired for Tessellate to run "
@@ -88,21 +88,21 @@ TEST(CTSLApp, StartUpExitCodes)
     {   // Read-only configuration and "Quit Now": exit 2.
         AppFixture f;
         ::chmod(f.folder.file("QMP.ini").c_str(), 0444);
-        CTSLApp app(f.environment());
-        EXPECT_EQ(app.InitInstance(std::nullopt), 2);
+        EditorApplication app(f.environment());
+        EXPECT_EQ(app.initInstance(std::nullopt), 2);
         EXPECT_EQ(f.readOnlyDialogs, std::vector<std::string>{f.folder.file("QMP.ini")});
     }
     {   // Read-only and made writable: start-up goes on.
         AppFixture f;
         ::chmod(f.folder.file("QMP.ini").c_str(), 0444);
         f.makeWritable = true;
-        CTSLApp app(f.environment());
-        EXPECT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+        EditorApplication app(f.environment());
+        EXPECT_EQ(app.initInstance(std::nullopt), std::nullopt);
         EXPECT_NE(app.frame(), nullptr);
     }
 }
 
-TEST(CTSLApp, MakeWritableClearsTheFlagOrSaysWhy)
+TEST(EditorApplication, MakeWritableClearsTheFlagOrSaysWhy)
 {
     test::TempDir folder;
     test::ScriptedPrompter prompter;
@@ -120,14 +120,14 @@ TEST(CTSLApp, MakeWritableClearsTheFlagOrSaysWhy)
                                           "\"\nError: No such file or directory");
 }
 
-TEST(CTSLApp, FoldersSettingsAndProfileCount)
+TEST(EditorApplication, FoldersSettingsAndProfileCount)
 {
     AppFixture f;
     f.writeConfig("[srEvents]\nAmount=200\n");
     AppEnvironment env = f.environment();
     env.machineHtmlHelp = "Yes";
-    CTSLApp app(env);
-    ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
     EXPECT_EQ(app.ConfigPath(), f.folder.file("QMP.ini"));
     EXPECT_EQ(app.tilesFolder(), f.folder.path() + "Tiles/");
     EXPECT_TRUE(app.htmlHelp());
@@ -136,12 +136,12 @@ TEST(CTSLApp, FoldersSettingsAndProfileCount)
     EXPECT_EQ(app.frame()->status().paneText(0), "Ready");
 }
 
-TEST(CTSLApp, CommandLineLevelIsOpenedOrANewOneStarted)
+TEST(EditorApplication, CommandLineLevelIsOpenedOrANewOneStarted)
 {
     AppFixture f;
     {
-        CTSLApp app(f.environment());
-        ASSERT_EQ(app.InitInstance(f.folder.file("absent.qmp")), std::nullopt);
+        EditorApplication app(f.environment());
+        ASSERT_EQ(app.initInstance(f.folder.file("absent.qmp")), std::nullopt);
         ASSERT_EQ(f.prompter.shown.size(), 1u);
         EXPECT_EQ(f.prompter.shown[0].text,
                   "Could not find level file '" + f.folder.file("absent.qmp") + "'.\nCreating new level.");
@@ -152,37 +152,37 @@ TEST(CTSLApp, CommandLineLevelIsOpenedOrANewOneStarted)
     {
         test::ScriptedPrompter quiet;
         NullStatusSink status;
-        CTSLDoc doc(quiet, status);
+        LevelDocument doc(quiet, status);
         doc.newLevel();
         ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
     }
     f.prompter.shown.clear();
-    CTSLApp app(f.environment());
-    ASSERT_EQ(app.InitInstance(level), std::nullopt);
+    EditorApplication app(f.environment());
+    ASSERT_EQ(app.initInstance(level), std::nullopt);
     EXPECT_EQ(app.document()->pathName(), level);
     EXPECT_NE(app.frame()->windowTitle().toStdString().find("castle.qmp"), std::string::npos);
     EXPECT_EQ(app.frame()->recentFiles().files().front(), level);
 }
 
-TEST(CTSLApp, IdleProcessingAdvancesTheGlide)
+TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
 {
     AppFixture f;
     AppEnvironment env = f.environment();
     env.showWindow = true;
-    CTSLApp app(env);
-    ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
-    CMainFrame& frame = *app.frame();
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
     frame.resize(1024, 768);
     QApplication::setActiveWindow(&frame);
     QApplication::processEvents();
-    CLayerView& layer = frame.layerView();
+    LayerView& layer = frame.layerView();
     layer.scrollBy(0, 320);
     f.clock.advance(400);
     // In the foreground every idle call works; in the background only every 64th.
     for (int i = 0; i < 64 && layer.scroll().position().y == 0; ++i)
-        app.OnIdle(i + 1);
+        app.onIdle(i + 1);
     EXPECT_EQ(layer.scroll().position().y, 320);
-    app.ExitInstance();
+    app.exitInstance();
 }
 
 } // namespace
@@ -191,7 +191,7 @@ TEST(CTSLApp, IdleProcessingAdvancesTheGlide)
 namespace tsl {
 namespace {
 
-TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
+TEST(EditorApplication, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
 {
     AppFixture f;
     {   // The bundled configuration: its event definitions and tile type names.
@@ -203,7 +203,7 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     {
         test::ScriptedPrompter quiet;
         NullStatusSink status;
-        CTSLDoc doc(quiet, status);
+        LevelDocument doc(quiet, status);
         doc.newLevel();
         doc.tileset.slots[0].tileType = 1; // every empty cell shows tile 0
         doc.layer(3).setEvent(2, 1, eventWord);
@@ -211,12 +211,12 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     }
     AppEnvironment env = f.environment();
     env.showWindow = true;
-    CTSLApp app(env);
-    ASSERT_EQ(app.InitInstance(level), std::nullopt);
-    CMainFrame& frame = *app.frame();
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(level), std::nullopt);
+    MainWindow& frame = *app.frame();
     frame.resize(1024, 768);
     QApplication::processEvents();
-    CLayerView& view = frame.layerView();
+    LayerView& view = frame.layerView();
     auto moveTo = [&](QPoint p) {
         QMouseEvent e(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
@@ -242,7 +242,7 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
 
     // Over the tiles view: the tile's own type and default event.
     app.document()->tileset.slots[0].tileEvent = eventWord;
-    CTilesView& tiles = frame.tilesView();
+    TilesView& tiles = frame.tilesView();
     tiles.setTileCount(20);
     QMouseEvent overTile(QEvent::MouseMove, QPointF(tiles.clientRect().topLeft() + QPoint(5, 5)),
                          tiles.mapToGlobal(QPointF(tiles.clientRect().topLeft() + QPoint(5, 5))), Qt::NoButton,
@@ -259,13 +259,13 @@ TEST(CTSLApp, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
 namespace tsl {
 namespace {
 
-TEST(CTSLApp, UndoAndClearLayerAreServedByTheDocument)
+TEST(EditorApplication, UndoAndClearLayerAreServedByTheDocument)
 {
     AppFixture f;
-    CTSLApp app(f.environment());
-    ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
-    CMainFrame& frame = *app.frame();
-    CTSLDoc& doc = *app.document();
+    EditorApplication app(f.environment());
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    LevelDocument& doc = *app.document();
     EXPECT_FALSE(frame.commandState(cmd::EditUndo).enabled);
     doc.recordCell(3, 0, 0);
     doc.layer(3).setTile(0, 0, 7);
@@ -284,16 +284,16 @@ TEST(CTSLApp, UndoAndClearLayerAreServedByTheDocument)
     EXPECT_TRUE(frame.commandState(cmd::EditUndo).enabled);
 }
 
-TEST(CTSLApp, TheTilesetListIsWrittenBackAtExit)
+TEST(EditorApplication, TheTilesetListIsWrittenBackAtExit)
 {
     AppFixture f;
     // Key 2 is empty, so the list holds one entry and is written back as such.
     f.writeConfig("[TileSets]\nAmount=2\n1=\"Mine.qmt\", \"My tiles\", \"\", \"Mine.pcx\", No\n2=\n"
                   "[srEvents]\nAmount=3\n");
     {
-        CTSLApp app(f.environment());
-        ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
-        app.ExitInstance();
+        EditorApplication app(f.environment());
+        ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+        app.exitInstance();
     }
     std::ifstream in(f.folder.file("QMP.ini"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -309,14 +309,14 @@ TEST(CTSLApp, TheTilesetListIsWrittenBackAtExit)
 namespace tsl {
 namespace {
 
-TEST(CTSLApp, ASystemSettingsChangeRebuildsTheTileCache)
+TEST(EditorApplication, ASystemSettingsChangeRebuildsTheTileCache)
 {
     AppFixture f;
     AppEnvironment env = f.environment();
     env.programFolder = std::string(TESSELLATE_BIN_DIR) + "/"; // the sample tilesets
-    CTSLApp app(env);
-    ASSERT_EQ(app.InitInstance(std::string(TESSELLATE_BIN_DIR) + "/levels/demo.qmp"), std::nullopt);
-    CTSLDoc& doc = *app.document();
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::string(TESSELLATE_BIN_DIR) + "/levels/demo.qmp"), std::nullopt);
+    LevelDocument& doc = *app.document();
     ASSERT_GT(doc.tileset.tileCount, 1u);
     auto snapshot = [&] {
         const DibSurface& strip = doc.tileCache.strip(0, 0);
@@ -336,16 +336,16 @@ TEST(CTSLApp, ASystemSettingsChangeRebuildsTheTileCache)
 namespace tsl {
 namespace {
 
-TEST(CTSLApp, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
+TEST(EditorApplication, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
 {
     AppFixture f;
     const std::string level = f.folder.file("where.qmp");
     {
         AppEnvironment env = f.environment();
         env.showWindow = true;
-        CTSLApp app(env);
-        ASSERT_EQ(app.InitInstance(std::nullopt), std::nullopt);
-        CMainFrame& frame = *app.frame();
+        EditorApplication app(env);
+        ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+        MainWindow& frame = *app.frame();
         frame.resize(1024, 768);
         QApplication::processEvents();
         frame.onCommand(cmd::selectLayer(4));
@@ -355,7 +355,7 @@ TEST(CTSLApp, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
     }
     test::ScriptedPrompter quiet;
     NullStatusSink status;
-    CTSLDoc doc(quiet, status);
+    LevelDocument doc(quiet, status);
     ASSERT_TRUE(doc.openLevel(level));
     EXPECT_EQ(doc.frame.scrollX, 96u);
     EXPECT_EQ(doc.frame.scrollY, 64u);
@@ -363,8 +363,8 @@ TEST(CTSLApp, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
 
     AppEnvironment env = f.environment();
     env.showWindow = true;
-    CTSLApp app(env);
-    ASSERT_EQ(app.InitInstance(level), std::nullopt);
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(level), std::nullopt);
     app.frame()->resize(1024, 768);
     QApplication::processEvents();
     EXPECT_EQ(app.frame()->layerView().scroll().position(), (ScrollModel::Point{96, 64}));

@@ -20,11 +20,11 @@ namespace tsl {
 class Prompter;
 class StatusSink;
 
-class CTSLDoc {
+class LevelDocument {
 public:
-    CTSLDoc(Prompter& prompter, StatusSink& status);
-    CTSLDoc(const CTSLDoc&) = delete;
-    CTSLDoc& operator=(const CTSLDoc&) = delete;
+    LevelDocument(Prompter& prompter, StatusSink& status);
+    LevelDocument(const LevelDocument&) = delete;
+    LevelDocument& operator=(const LevelDocument&) = delete;
 
     // --- standard document state ---
     const std::string& pathName() const { return pathName_; }
@@ -63,7 +63,7 @@ public:
 
     // Sets b1Filename and the title: "Untitled" for an empty name; with
     // withPath and a path name, "<file name of the path> - <name>".
-    void SetB1Filename(const std::string& name, bool withPath);
+    void setB1Filename(const std::string& name, bool withPath);
 
     // The reset before a new level and before a level is read.
     void deleteContents();

@@ -1,5 +1,5 @@
 #include "FakeFrameDocument.h"
-#include "app/CMainFrame.h"
+#include "app/MainWindow.h"
 #include "app/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/HelpLauncher.h"
@@ -7,11 +7,11 @@
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
-#include "views/qt/CAnimTilesView.h"
-#include "views/qt/CAxe.h"
-#include "views/qt/CLayerView.h"
-#include "views/qt/CParallaxView.h"
-#include "views/qt/CTilesView.h"
+#include "views/qt/AnimTilesView.h"
+#include "views/qt/PaneSplitter.h"
+#include "views/qt/LayerView.h"
+#include "views/qt/ParallaxView.h"
+#include "views/qt/TilesView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +49,7 @@ struct FrameFixture {
     FakeFrameDocument document;
     FakeFileChooser chooser;
     std::vector<Started> started;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
     void create()
     {
@@ -58,7 +58,7 @@ struct FrameFixture {
         services.startProgram = [this](const std::string& p, const std::vector<std::string>& a, const std::string& f) {
             started.push_back({p, a, f});
         };
-        frame = std::make_unique<CMainFrame>(services, document);
+        frame = std::make_unique<MainWindow>(services, document);
     }
     // Sizes the pane grid's area directly, as a window of that client size would.
     void showWithClientSize(int width, int height)
@@ -75,30 +75,30 @@ ViewRect rectOf(QWidget* w)
     return {w->x(), w->y(), w->x() + w->width(), w->y() + w->height()};
 }
 
-TEST(MainFrame, FirstStartPaneGeometry)
+TEST(MainWindow, FirstStartPaneGeometry)
 {
     FrameFixture f;
     f.create();
     f.showWithClientSize(1024, 700);
-    ASSERT_EQ(f.frame->axe().height(), 700);
+    ASSERT_EQ(f.frame->splitter().height(), 700);
     EXPECT_EQ(f.frame->tilesView().width(), 343);
     EXPECT_EQ(rectOf(&f.frame->tilesView()), (ViewRect{1, 1, 344, 1 + 700 * 5 / 8}));
     EXPECT_EQ(f.frame->layerView().x(), 346);
     EXPECT_EQ(f.frame->layerView().height(), 700 - 280);
     EXPECT_EQ(f.frame->parallaxView().height(), 276); // about 277: the rest less gap and inset
     EXPECT_EQ(rectOf(&f.frame->animTilesView()).bottom, 699);
-    EXPECT_EQ(CAxe::paneIdOf(&f.frame->tilesView()), 59648);
-    EXPECT_EQ(CAxe::paneIdOf(&f.frame->layerView()), 59649);
-    EXPECT_EQ(CAxe::paneIdOf(&f.frame->animTilesView()), 59664);
-    EXPECT_EQ(CAxe::paneIdOf(&f.frame->parallaxView()), 59665);
+    EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->tilesView()), 59648);
+    EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->layerView()), 59649);
+    EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->animTilesView()), 59664);
+    EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->parallaxView()), 59665);
 }
 
-TEST(MainFrame, DraggingASplitToTheTopKeepsACaptionAndIsStoredOnClose)
+TEST(MainWindow, DraggingASplitToTheTopKeepsACaptionAndIsStoredOnClose)
 {
     FrameFixture f;
     f.create();
     f.showWithClientSize(1024, 700);
-    CParallaxView& parallax = f.frame->parallaxView();
+    ParallaxView& parallax = f.frame->parallaxView();
     const QPoint start(40, 8);
     QMouseEvent press(QEvent::MouseButtonPress, start, parallax.mapToGlobal(QPointF(start)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -121,7 +121,7 @@ TEST(MainFrame, DraggingASplitToTheTopKeepsACaptionAndIsStoredOnClose)
     EXPECT_EQ(again.frame->layerView().height(), 22);
 }
 
-TEST(MainFrame, WindowPosIsWrittenOnCloseAndRestored)
+TEST(MainWindow, WindowPosIsWrittenOnCloseAndRestored)
 {
     FrameFixture f;
     f.create();
@@ -156,7 +156,7 @@ TEST(MainFrame, WindowPosIsWrittenOnCloseAndRestored)
     EXPECT_TRUE(minimized.frame->isMinimized());
 }
 
-TEST(MainFrame, StatusTexts)
+TEST(MainWindow, StatusTexts)
 {
     FrameFixture f;
     f.create();
@@ -189,7 +189,7 @@ TEST(MainFrame, StatusTexts)
     EXPECT_EQ(status.paneText(2), "");
 }
 
-TEST(MainFrame, MenusCarryTheCommandTable)
+TEST(MainWindow, MenusCarryTheCommandTable)
 {
     FrameFixture f;
     f.create();
@@ -247,7 +247,7 @@ TEST(MainFrame, MenusCarryTheCommandTable)
               (std::vector<std::string>{"Set Event", "Grab Event", "Put Event", "Overlay"}));
 }
 
-TEST(MainFrame, CommandsChangeViewStateAndCheckMarks)
+TEST(MainWindow, CommandsChangeViewStateAndCheckMarks)
 {
     FrameFixture f;
     f.create();
@@ -294,7 +294,7 @@ TEST(MainFrame, CommandsChangeViewStateAndCheckMarks)
     EXPECT_TRUE(menus.action(cmd::LevelProperties)->isEnabled());
 }
 
-TEST(MainFrame, SaveToBb1StartsTheConverterOnlyAfterASave)
+TEST(MainWindow, SaveToBb1StartsTheConverterOnlyAfterASave)
 {
     FrameFixture f;
     f.create();
@@ -316,7 +316,7 @@ TEST(MainFrame, SaveToBb1StartsTheConverterOnlyAfterASave)
     EXPECT_EQ(untitled.chooser.suggested.size(), 1u);
 }
 
-TEST(MainFrame, HelpOpensTheTopicPageOrSaysWhyNot)
+TEST(MainWindow, HelpOpensTheTopicPageOrSaysWhyNot)
 {
     FrameFixture f;
     f.create();
@@ -342,7 +342,7 @@ TEST(MainFrame, HelpOpensTheTopicPageOrSaysWhyNot)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(MainFrame, TitleShowsTheLevelAndItsModifiedState)
+TEST(MainWindow, TitleShowsTheLevelAndItsModifiedState)
 {
     FrameFixture f;
     f.create();
@@ -359,7 +359,7 @@ TEST(MainFrame, TitleShowsTheLevelAndItsModifiedState)
     EXPECT_FALSE(f.frame->menus().action(cmd::FileMru1 + 1)->isVisible());
 }
 
-TEST(MainFrame, ADroppedLevelFileIsOpenedAfterTheSaveQuestion)
+TEST(MainWindow, ADroppedLevelFileIsOpenedAfterTheSaveQuestion)
 {
     FrameFixture f;
     f.create();
@@ -378,7 +378,7 @@ TEST(MainFrame, ADroppedLevelFileIsOpenedAfterTheSaveQuestion)
     EXPECT_EQ(f.frame->windowTitle().toStdString(), "Fennick - dropped.qmp[*]");
 }
 
-TEST(MainFrame, ClosingAModifiedLevelCanBeCancelled)
+TEST(MainWindow, ClosingAModifiedLevelCanBeCancelled)
 {
     FrameFixture f;
     f.create();
@@ -392,7 +392,7 @@ TEST(MainFrame, ClosingAModifiedLevelCanBeCancelled)
     EXPECT_TRUE(f.frame->close());
 }
 
-TEST(MainFrame, HoverMovesTheActiveViewAndItsKeys)
+TEST(MainWindow, HoverMovesTheActiveViewAndItsKeys)
 {
     FrameFixture f;
     f.create();

@@ -1,7 +1,7 @@
-#include "views/qt/CTilesView.h"
+#include "views/qt/TilesView.h"
 
 #include "app/CommandIds.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "views/qt/SurfaceImage.h"
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewCommandSink.h"
@@ -14,8 +14,8 @@ namespace {
 enum DropDownId { TilesetList = 1, OverlayList = 2 };
 }
 
-CTilesView::CTilesView(ViewCommandSink* sink, QWidget* parent)
-    : CTSLView(CaptionDrag::None, parent), sink_(sink)
+TilesView::TilesView(ViewCommandSink* sink, QWidget* parent)
+    : CanvasView(CaptionDrag::None, parent), sink_(sink)
 {
     setLineStep(32);
     addDropDown(TilesetList, "Select tile set to use for current level", 130, &tilesets_, &tilesetIndex_);
@@ -27,7 +27,7 @@ CTilesView::CTilesView(ViewCommandSink* sink, QWidget* parent)
     addIconButton(IconHelp, "Show help for the Tiles View");
 }
 
-void CTilesView::setOverlay(int mode)
+void TilesView::setOverlay(int mode)
 {
     if (mode >= 0 && mode < int(overlays_.size())) {
         overlay_ = mode;
@@ -35,25 +35,25 @@ void CTilesView::setOverlay(int mode)
     }
 }
 
-void CTilesView::setTilesets(std::vector<std::string> names, int selected)
+void TilesView::setTilesets(std::vector<std::string> names, int selected)
 {
     tilesets_ = std::move(names);
     tilesetIndex_ = selected;
     update();
 }
 
-void CTilesView::setTileCount(int count)
+void TilesView::setTileCount(int count)
 {
     tileCount_ = count;
     refresh();
 }
 
-void CTilesView::DrawCaptionText(QPainter& painter, const QRect& rect)
+void TilesView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
     painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Tileset "));
 }
 
-void CTilesView::OnCaptionCommand(int id)
+void TilesView::captionCommand(int id)
 {
     if (id == OverlayList)
         update();
@@ -65,19 +65,19 @@ void CTilesView::OnCaptionCommand(int id)
         sink_->showHelp("View_Tiles");
 }
 
-void CTilesView::UpdateContentSize()
+void TilesView::updateContentSize()
 {
     const int rows = (tileCount_ + kColumns - 1) / kColumns;
     setContentSize(kColumns * 32, rows * 32, true, false);
 }
 
-void CTilesView::OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers)
+void TilesView::canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers)
 {
     if (sink_)
         sink_->popupMenu(ViewCommandSink::ContextMenu::Tiles, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
 }
 
-void CTilesView::paintCanvas(QPainter& painter, const QRect& client)
+void TilesView::paintCanvas(QPainter& painter, const QRect& client)
 {
     // Beyond the ten columns and below the last tile the palette shows its
     // background colour.
@@ -103,7 +103,7 @@ void CTilesView::paintCanvas(QPainter& painter, const QRect& client)
     painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
 }
 
-void CTilesView::setDocument(CTSLDoc* document)
+void TilesView::setDocument(LevelDocument* document)
 {
     if (document == document_)
         return;
@@ -112,7 +112,7 @@ void CTilesView::setDocument(CTSLDoc* document)
     update();
 }
 
-void CTilesView::OnCanvasMouseMove(int x, int y, Qt::MouseButtons)
+void TilesView::canvasMouseMove(int x, int y, Qt::MouseButtons)
 {
     if (!sink_)
         return;
@@ -129,7 +129,7 @@ void CTilesView::OnCanvasMouseMove(int x, int y, Qt::MouseButtons)
     sink_->showPointerCell(column, row, tile.tileType, tile.tileEvent);
 }
 
-void CTilesView::OnViewDeactivated()
+void TilesView::viewDeactivated()
 {
     if (sink_)
         sink_->showPointerCell(-1, -1, -1, NoCellWord);

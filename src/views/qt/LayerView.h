@@ -3,21 +3,21 @@
 // holds the view's caption row, its flags and zoom; painting the cells and
 // editing belong to the layer view's own work.
 #include "views/DibSurface.h"
-#include "views/qt/CTSLView.h"
+#include "views/qt/CanvasView.h"
 
 #include <memory>
 #include <unordered_map>
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 class Layer;
 class ViewCommandSink;
 
-class CLayerView : public CTSLView {
+class LayerView : public CanvasView {
     Q_OBJECT
 public:
-    explicit CLayerView(ViewCommandSink* sink, QWidget* parent = nullptr);
+    explicit LayerView(ViewCommandSink* sink, QWidget* parent = nullptr);
 
     int tileSize() const { return tileSize_; }
     void setTileSize(int size); // 32, 16, 8 or 4
@@ -27,7 +27,7 @@ public:
     void setShowMask(bool on);
 
     // The level whose cells the view draws (from its tile cache).
-    void setDocument(CTSLDoc* document);
+    void setDocument(LevelDocument* document);
     // The layer shown: its index, what the caption shows and its size in cells.
     void setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY);
     std::string captionText() const;
@@ -35,12 +35,12 @@ public:
     void redrawAnimatedTiles();
 
 protected:
-    void DrawCaptionText(QPainter& painter, const QRect& rect) override;
-    void OnCaptionCommand(int id) override;
-    void UpdateContentSize() override;
-    void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
-    void OnCanvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
-    void OnViewDeactivated() override;
+    void drawCaptionText(QPainter& painter, const QRect& rect) override;
+    void captionCommand(int id) override;
+    void updateContentSize() override;
+    void canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+    void canvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
+    void viewDeactivated() override;
     void paintCanvas(QPainter& painter, const QRect& client) override;
 
 private:
@@ -54,7 +54,7 @@ private:
 
     ViewCommandSink* sink_;
     std::unordered_map<std::uint32_t, std::uint32_t> shownFrames_; // animated cell -> frame last painted
-    CTSLDoc* document_ = nullptr;
+    LevelDocument* document_ = nullptr;
     int layerIndex_ = 3;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     int tileSize_ = 32;

@@ -1,4 +1,4 @@
-#include "views/qt/CAnimTilesView.h"
+#include "views/qt/AnimTilesView.h"
 
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewCommandSink.h"
@@ -7,20 +7,20 @@
 
 namespace tsl {
 
-CAnimTilesView::CAnimTilesView(ViewCommandSink* sink, QWidget* parent)
-    : CTSLView(CaptionDrag::LeftColumn, parent), sink_(sink)
+AnimTilesView::AnimTilesView(ViewCommandSink* sink, QWidget* parent)
+    : CanvasView(CaptionDrag::LeftColumn, parent), sink_(sink)
 {
     addIconButton(IconDelete, "Delete selected frame or AnimTile");
     addSeparator();
     addIconButton(IconHelp, "Show help for the AnimTiles View");
 }
 
-void CAnimTilesView::DrawCaptionText(QPainter& painter, const QRect& rect)
+void AnimTilesView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
     painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Don't Look Here"));
 }
 
-void CAnimTilesView::OnCaptionCommand(int id)
+void AnimTilesView::captionCommand(int id)
 {
     if (sink_ && id == IconHelp)
         sink_->showHelp("View_AnimTiles");

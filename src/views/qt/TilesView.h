@@ -3,41 +3,41 @@
 // overlay list, help) and the overlay mode; the palette itself is drawn by
 // the tiles view's own work.
 #include "views/DibSurface.h"
-#include "views/qt/CTSLView.h"
+#include "views/qt/CanvasView.h"
 
 #include <memory>
 
 namespace tsl {
 
-class CTSLDoc;
+class LevelDocument;
 class ViewCommandSink;
 
-class CTilesView : public CTSLView {
+class TilesView : public CanvasView {
     Q_OBJECT
 public:
     static constexpr int kColumns = 10;
 
-    explicit CTilesView(ViewCommandSink* sink, QWidget* parent = nullptr);
+    explicit TilesView(ViewCommandSink* sink, QWidget* parent = nullptr);
 
     int overlay() const { return overlay_; }
     void setOverlay(int mode); // 0 none, 1 event, 2 tile type, 3 masks
     void setTilesets(std::vector<std::string> names, int selected);
     void setTileCount(int count);
     // The level whose tileset the palette shows (from its tile cache).
-    void setDocument(CTSLDoc* document);
+    void setDocument(LevelDocument* document);
 
 protected:
-    void DrawCaptionText(QPainter& painter, const QRect& rect) override;
-    void OnCaptionCommand(int id) override;
-    void UpdateContentSize() override;
+    void drawCaptionText(QPainter& painter, const QRect& rect) override;
+    void captionCommand(int id) override;
+    void updateContentSize() override;
     void paintCanvas(QPainter& painter, const QRect& client) override;
-    void OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
-    void OnCanvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
-    void OnViewDeactivated() override;
+    void canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+    void canvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
+    void viewDeactivated() override;
 
 private:
     ViewCommandSink* sink_;
-    CTSLDoc* document_ = nullptr;
+    LevelDocument* document_ = nullptr;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     std::vector<std::string> tilesets_;
     int tilesetIndex_ = 0;

@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/StatusSink.h"
-#include "views/qt/CAxe.h"
-#include "views/qt/CTSLView.h"
+#include "views/qt/PaneSplitter.h"
+#include "views/qt/CanvasView.h"
 #include "views/qt/HoverTracker.h"
 
 #include <QApplication>
@@ -21,21 +21,21 @@ public:
     std::vector<std::string> texts;
 };
 
-class ProbeView : public CTSLView {
+class ProbeView : public CanvasView {
 public:
-    explicit ProbeView(CaptionDrag drag = CaptionDrag::None) : CTSLView(drag) {}
+    explicit ProbeView(CaptionDrag drag = CaptionDrag::None) : CanvasView(drag) {}
     int activated = 0, deactivated = 0;
     std::vector<int> commands;
     std::vector<QPoint> leftDowns;
     bool flag = false;
 
-    using CTSLView::keyPressEvent;
+    using CanvasView::keyPressEvent;
 
 protected:
-    void OnViewActivated() override { ++activated; }
-    void OnViewDeactivated() override { ++deactivated; }
-    void OnCaptionCommand(int id) override { commands.push_back(id); }
-    void OnCanvasLButtonDown(int x, int y, Qt::KeyboardModifiers) override { leftDowns.push_back({x, y}); }
+    void viewActivated() override { ++activated; }
+    void viewDeactivated() override { ++deactivated; }
+    void captionCommand(int id) override { commands.push_back(id); }
+    void canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers) override { leftDowns.push_back({x, y}); }
 };
 
 void send(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton,
@@ -77,7 +77,7 @@ struct Fixture {
     }
 };
 
-TEST(CTSLView, ScrollKeys)
+TEST(CanvasView, ScrollKeys)
 {
     Fixture f;
     ProbeView& v = f.view;
@@ -104,13 +104,13 @@ TEST(CTSLView, ScrollKeys)
     EXPECT_EQ(v.scroll().position(), (ScrollModel::Point{300, 0}));
 
     key(v, Qt::Key_Shift);
-    EXPECT_TRUE(CTSLView::shiftDown());
+    EXPECT_TRUE(CanvasView::shiftDown());
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(&v, &up);
-    EXPECT_FALSE(CTSLView::shiftDown());
+    EXPECT_FALSE(CanvasView::shiftDown());
 }
 
-TEST(CTSLView, GlideRunsOnIdleStepsWithTheInjectedClock)
+TEST(CanvasView, GlideRunsOnIdleStepsWithTheInjectedClock)
 {
     Fixture f;
     ProbeView& v = f.view;
@@ -125,7 +125,7 @@ TEST(CTSLView, GlideRunsOnIdleStepsWithTheInjectedClock)
     EXPECT_FALSE(v.runAutoScroll());
 }
 
-TEST(CTSLView, WheelMovesByLineStepsAndFourTimesWithShift)
+TEST(CanvasView, WheelMovesByLineStepsAndFourTimesWithShift)
 {
     Fixture f;
     ProbeView& v = f.view;
@@ -138,7 +138,7 @@ TEST(CTSLView, WheelMovesByLineStepsAndFourTimesWithShift)
     EXPECT_EQ(v.scroll().target().y, 32 + 4 * 64 - 16);
 }
 
-TEST(CTSLView, ThumbDragFollowsThePointerWithoutGliding)
+TEST(CanvasView, ThumbDragFollowsThePointerWithoutGliding)
 {
     Fixture f;
     ProbeView& v = f.view;
@@ -156,7 +156,7 @@ TEST(CTSLView, ThumbDragFollowsThePointerWithoutGliding)
     release(&v, start + QPoint(0, 5));
 }
 
-TEST(CTSLView, ArrowsAndTrackRepeatWhileHeldOverThem)
+TEST(CanvasView, ArrowsAndTrackRepeatWhileHeldOverThem)
 {
     Fixture f;
     ProbeView& v = f.view;
@@ -184,7 +184,7 @@ TEST(CTSLView, ArrowsAndTrackRepeatWhileHeldOverThem)
     EXPECT_EQ(v.scroll().target().y, before + v.clientRect().height() / 4);
 }
 
-TEST(CTSLView, CanvasClicksArriveInClientCoordinates)
+TEST(CanvasView, CanvasClicksArriveInClientCoordinates)
 {
     Fixture f;
     press(&f.view, QPoint(53, 72));
@@ -193,7 +193,7 @@ TEST(CTSLView, CanvasClicksArriveInClientCoordinates)
     EXPECT_EQ(f.view.leftDowns[0], QPoint(50, 50));
 }
 
-TEST(CTSLView, CaptionControlsShowTooltipsAndSendCommands)
+TEST(CanvasView, CaptionControlsShowTooltipsAndSendCommands)
 {
     ManualClock clock;
     RecordingStatus status;
@@ -224,7 +224,7 @@ TEST(CTSLView, CaptionControlsShowTooltipsAndSendCommands)
     EXPECT_EQ(status.texts.back(), ""); // cleared: the status bar shows "Ready"
 }
 
-TEST(CTSLView, HoverActivationWithoutAClick)
+TEST(CanvasView, HoverActivationWithoutAClick)
 {
     HoverTracker tracker;
     ManualClock clock;
@@ -258,27 +258,27 @@ TEST(CTSLView, HoverActivationWithoutAClick)
     EXPECT_EQ(tiles->activated, 1); // no repeated activation
 }
 
-TEST(CTSLView, CaptionDragOfALowerPaneResizesItsColumn)
+TEST(CanvasView, CaptionDragOfALowerPaneResizesItsColumn)
 {
-    CAxe axe;
-    axe.resize(1000, 800);
+    PaneSplitter splitter;
+    splitter.resize(1000, 800);
     auto* upper = new ProbeView;
-    auto* lower = new ProbeView(CTSLView::CaptionDrag::RightColumn);
+    auto* lower = new ProbeView(CanvasView::CaptionDrag::RightColumn);
     auto* left0 = new ProbeView;
-    auto* left1 = new ProbeView(CTSLView::CaptionDrag::LeftColumn);
-    axe.setPane(0, 0, left0);
-    axe.setPane(1, 0, left1);
-    axe.setPane(0, 1, upper);
-    axe.setPane(1, 1, lower);
-    axe.show();
+    auto* left1 = new ProbeView(CanvasView::CaptionDrag::LeftColumn);
+    splitter.setPane(0, 0, left0);
+    splitter.setPane(1, 0, left1);
+    splitter.setPane(0, 1, upper);
+    splitter.setPane(1, 1, lower);
+    splitter.show();
     const int before = lower->height();
     press(lower, QPoint(30, 8));
     move(lower, QPoint(30, 8 - 100), Qt::LeftButton); // dragged up by 100
     EXPECT_EQ(lower->height(), before + 100);
     EXPECT_EQ(upper->height() + lower->height(), 800 - 2 - 2);
     release(lower, QPoint(30, -92));
-    EXPECT_EQ(CAxe::paneIdOf(lower), 59665);
-    EXPECT_EQ(CAxe::paneIdOf(left0), 59648);
+    EXPECT_EQ(PaneSplitter::paneIdOf(lower), 59665);
+    EXPECT_EQ(PaneSplitter::paneIdOf(left0), 59648);
 
     // The upper panes cannot be resized from their captions.
     const int upperBefore = upper->height();

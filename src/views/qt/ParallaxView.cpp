@@ -1,4 +1,4 @@
-#include "views/qt/CParallaxView.h"
+#include "views/qt/ParallaxView.h"
 
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewCommandSink.h"
@@ -13,26 +13,26 @@ namespace {
 constexpr int kViewportList = 1;
 }
 
-CParallaxView::CParallaxView(ViewCommandSink* sink, QWidget* parent)
-    : CTSLView(CaptionDrag::RightColumn, parent), sink_(sink)
+ParallaxView::ParallaxView(ViewCommandSink* sink, QWidget* parent)
+    : CanvasView(CaptionDrag::RightColumn, parent), sink_(sink)
 {
     addDropDown(kViewportList, "Select viewport size", 64, &viewports_, &viewport_);
     addSeparator();
     addIconButton(IconHelp, "Show help for the Parallax View");
 }
 
-std::string CParallaxView::captionText() const
+std::string ParallaxView::captionText() const
 {
     static const char* const kModes[] = {"", "[Absolute Mouse Scrolling]", "[Relative Mouse Scrolling]"};
     return std::string("w/ Background ") + kModes[mouseMode_];
 }
 
-void CParallaxView::DrawCaptionText(QPainter& painter, const QRect& rect)
+void ParallaxView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
     painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
 }
 
-void CParallaxView::OnCaptionCommand(int id)
+void ParallaxView::captionCommand(int id)
 {
     if (id == kViewportList) {
         unsigned w = 0, h = 0;

@@ -1,16 +1,16 @@
 #pragma once
 // The parallax preview pane (lower right; its caption drag resizes the right
 // column): the viewport list and the caption with the mouse mode.
-#include "views/qt/CTSLView.h"
+#include "views/qt/CanvasView.h"
 
 namespace tsl {
 
 class ViewCommandSink;
 
-class CParallaxView : public CTSLView {
+class ParallaxView : public CanvasView {
     Q_OBJECT
 public:
-    explicit CParallaxView(ViewCommandSink* sink, QWidget* parent = nullptr);
+    explicit ParallaxView(ViewCommandSink* sink, QWidget* parent = nullptr);
 
     int mouseMode() const { return mouseMode_; }
     std::string captionText() const;
@@ -19,8 +19,8 @@ public:
     int viewportHeight() const { return viewportHeight_; }
 
 protected:
-    void DrawCaptionText(QPainter& painter, const QRect& rect) override;
-    void OnCaptionCommand(int id) override;
+    void drawCaptionText(QPainter& painter, const QRect& rect) override;
+    void captionCommand(int id) override;
 
 private:
     ViewCommandSink* sink_;

@@ -1,7 +1,7 @@
-#include "views/qt/CLayerView.h"
+#include "views/qt/LayerView.h"
 
 #include "app/CommandIds.h"
-#include "level/CTSLDoc.h"
+#include "level/LevelDocument.h"
 #include "views/qt/SurfaceImage.h"
 #include "views/qt/CaptionIcons.h"
 #include "views/qt/ViewCommandSink.h"
@@ -22,8 +22,8 @@ const char* const kLayerTooltips[8] = {
 };
 } // namespace
 
-CLayerView::CLayerView(ViewCommandSink* sink, QWidget* parent)
-    : CTSLView(CaptionDrag::None, parent), sink_(sink)
+LayerView::LayerView(ViewCommandSink* sink, QWidget* parent)
+    : CanvasView(CaptionDrag::None, parent), sink_(sink)
 {
     setLineStep(tileSize_);
     addIconButton(IconZoomIn, "Zoom In");
@@ -43,7 +43,7 @@ CLayerView::CLayerView(ViewCommandSink* sink, QWidget* parent)
     addIconButton(IconHelp, "Show help for the Layer View");
 }
 
-void CLayerView::setTileSize(int size)
+void LayerView::setTileSize(int size)
 {
     if (size != 4 && size != 8 && size != 16 && size != 32)
         return;
@@ -58,19 +58,19 @@ void CLayerView::setTileSize(int size)
     scrollTo(centreX * size / 32 - client.width() / 2, centreY * size / 32 - client.height() / 2);
 }
 
-void CLayerView::setShowEvents(bool on)
+void LayerView::setShowEvents(bool on)
 {
     showEvents_ = on;
     update();
 }
 
-void CLayerView::setShowMask(bool on)
+void LayerView::setShowMask(bool on)
 {
     showMask_ = on;
     update();
 }
 
-void CLayerView::setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY)
+void LayerView::setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY)
 {
     layerIndex_ = index;
     layerName_ = name;
@@ -81,7 +81,7 @@ void CLayerView::setLayer(int index, const std::string& name, int widthCells, in
     refresh();
 }
 
-std::string CLayerView::captionText() const
+std::string LayerView::captionText() const
 {
     std::string text = "Layer " + layerName_;
     if (tileSize_ != 32) {
@@ -96,12 +96,12 @@ std::string CLayerView::captionText() const
     return text;
 }
 
-void CLayerView::DrawCaptionText(QPainter& painter, const QRect& rect)
+void LayerView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
     painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
 }
 
-void CLayerView::OnCaptionCommand(int id)
+void LayerView::captionCommand(int id)
 {
     if (id == IconZoomIn && tileSize_ < 32)
         setTileSize(tileSize_ * 2);
@@ -123,12 +123,12 @@ void CLayerView::OnCaptionCommand(int id)
         sink_->showHelp("View_Layer");
 }
 
-void CLayerView::UpdateContentSize()
+void LayerView::updateContentSize()
 {
     setContentSize(widthCells_ * tileSize_, heightCells_ * tileSize_);
 }
 
-CLayerView::CellRange CLayerView::cellsIn(const QRect& area, const QRect& client) const
+LayerView::CellRange LayerView::cellsIn(const QRect& area, const QRect& client) const
 {
     const ScrollModel::Point pos = scroll().position();
     const Layer& layer = document_->layer(layerIndex_);
@@ -141,7 +141,7 @@ CLayerView::CellRange CLayerView::cellsIn(const QRect& area, const QRect& client
     return range;
 }
 
-std::uint32_t CLayerView::shownWord(const Layer& layer, int column, int row, std::uint32_t now) const
+std::uint32_t LayerView::shownWord(const Layer& layer, int column, int row, std::uint32_t now) const
 {
     std::uint32_t word = layer.tile(std::uint32_t(column), std::uint32_t(row));
     if (word & TileAnimated) // its frame of this moment
@@ -149,7 +149,7 @@ std::uint32_t CLayerView::shownWord(const Layer& layer, int column, int row, std
     return word;
 }
 
-void CLayerView::paintCanvas(QPainter& painter, const QRect& client)
+void LayerView::paintCanvas(QPainter& painter, const QRect& client)
 {
     if (!document_ || !frameBuffer_ || client.isEmpty()) {
         painter.fillRect(client, QColor(16, 16, 20));
@@ -187,7 +187,7 @@ void CLayerView::paintCanvas(QPainter& painter, const QRect& client)
     painter.drawImage(exposed.topLeft(), imageOf(*frameBuffer_), exposed.translated(-client.topLeft()));
 }
 
-void CLayerView::redrawAnimatedTiles()
+void LayerView::redrawAnimatedTiles()
 {
     if (!document_ || document_->animTileCount() == 0)
         return;
@@ -214,13 +214,13 @@ void CLayerView::redrawAnimatedTiles()
     }
 }
 
-void CLayerView::OnCanvasRButtonDown(int x, int y, Qt::KeyboardModifiers)
+void LayerView::canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers)
 {
     if (sink_)
         sink_->popupMenu(ViewCommandSink::ContextMenu::Layers, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
 }
 
-void CLayerView::setDocument(CTSLDoc* document)
+void LayerView::setDocument(LevelDocument* document)
 {
     if (document == document_)
         return;
@@ -229,7 +229,7 @@ void CLayerView::setDocument(CTSLDoc* document)
     update();
 }
 
-void CLayerView::OnCanvasMouseMove(int x, int y, Qt::MouseButtons)
+void LayerView::canvasMouseMove(int x, int y, Qt::MouseButtons)
 {
     if (!sink_)
         return;
@@ -252,7 +252,7 @@ void CLayerView::OnCanvasMouseMove(int x, int y, Qt::MouseButtons)
     sink_->showPointerCell(column, row, tileType, event);
 }
 
-void CLayerView::OnViewDeactivated()
+void LayerView::viewDeactivated()
 {
     if (sink_)
         sink_->showPointerCell(-1, -1, -1, NoCellWord);

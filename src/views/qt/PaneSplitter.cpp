@@ -1,4 +1,4 @@
-#include "views/qt/CAxe.h"
+#include "views/qt/PaneSplitter.h"
 
 #include <QPainter>
 #include <QVariant>
@@ -9,12 +9,12 @@ namespace {
 const char* const kPaneIdProperty = "tslPaneId";
 }
 
-CAxe::CAxe(QWidget* parent) : QWidget(parent)
+PaneSplitter::PaneSplitter(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CAxe::setPane(int row, int column, QWidget* pane)
+void PaneSplitter::setPane(int row, int column, QWidget* pane)
 {
     panes_[row][column] = pane;
     pane->setParent(this);
@@ -22,18 +22,18 @@ void CAxe::setPane(int row, int column, QWidget* pane)
     layoutPanes();
 }
 
-int CAxe::paneIdOf(const QWidget* pane)
+int PaneSplitter::paneIdOf(const QWidget* pane)
 {
     const QVariant id = pane ? pane->property(kPaneIdProperty) : QVariant();
     return id.isValid() ? id.toInt() : 0;
 }
 
-void CAxe::setStoredUpperHeights(std::optional<int> left, std::optional<int> right)
+void PaneSplitter::setStoredUpperHeights(std::optional<int> left, std::optional<int> right)
 {
     grid_.setStoredUpperHeights(left, right);
 }
 
-void CAxe::setPaneHeight(QWidget* pane, int height)
+void PaneSplitter::setPaneHeight(QWidget* pane, int height)
 {
     for (int column = 0; column < PaneGrid::kColumns; ++column)
         if (panes_[1][column] == pane) {
@@ -43,13 +43,13 @@ void CAxe::setPaneHeight(QWidget* pane, int height)
         }
 }
 
-void CAxe::resizeEvent(QResizeEvent*)
+void PaneSplitter::resizeEvent(QResizeEvent*)
 {
     grid_.setSize(width(), height());
     layoutPanes();
 }
 
-void CAxe::layoutPanes()
+void PaneSplitter::layoutPanes()
 {
     if (grid_.width() == 0)
         return;
@@ -65,7 +65,7 @@ void CAxe::layoutPanes()
     update();
 }
 
-void CAxe::paintEvent(QPaintEvent*)
+void PaneSplitter::paintEvent(QPaintEvent*)
 {
     // Only the inset and the gaps show; the panes paint themselves.
     QPainter painter(this);

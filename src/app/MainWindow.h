@@ -19,11 +19,11 @@
 
 namespace tsl {
 
-class CAnimTilesView;
-class CAxe;
-class CLayerView;
-class CParallaxView;
-class CTilesView;
+class AnimTilesView;
+class PaneSplitter;
+class LayerView;
+class ParallaxView;
+class TilesView;
 class Clock;
 class FrameStatusBar;
 class HelpLauncher;
@@ -46,15 +46,15 @@ struct FrameServices {
     ProgramStarter startProgram;                // default: a detached process
 };
 
-class CMainFrame : public QMainWindow, public ViewCommandSink, public DocumentListener {
+class MainWindow : public QMainWindow, public ViewCommandSink, public DocumentListener {
     Q_OBJECT
 public:
     static constexpr const char* kLayoutSection = "Layout";
     static constexpr int kLeftColumn = 0;
     static constexpr int kRightColumn = 1;
 
-    CMainFrame(FrameServices services, FrameDocument& document, QWidget* parent = nullptr);
-    ~CMainFrame() override;
+    MainWindow(FrameServices services, FrameDocument& document, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Runs a command as its menu item or key would.
     void onCommand(int id);
@@ -86,11 +86,11 @@ public:
     RecentFileList& recentFiles() { return *recent_; }
     void updateTitle();
 
-    CAxe& axe() { return *axe_; }
-    CLayerView& layerView() { return *layerView_; }
-    CTilesView& tilesView() { return *tilesView_; }
-    CAnimTilesView& animTilesView() { return *animTilesView_; }
-    CParallaxView& parallaxView() { return *parallaxView_; }
+    PaneSplitter& splitter() { return *splitter_; }
+    LayerView& layerView() { return *layerView_; }
+    TilesView& tilesView() { return *tilesView_; }
+    AnimTilesView& animTilesView() { return *animTilesView_; }
+    ParallaxView& parallaxView() { return *parallaxView_; }
     HoverTracker& hoverTracker() { return hover_; }
     MainMenus& menus() { return *menus_; }
 
@@ -142,11 +142,11 @@ private:
     std::unique_ptr<DocumentSession> session_;
     HoverTracker hover_;
     FrameStatusBar* status_ = nullptr;
-    CAxe* axe_ = nullptr;
-    CTilesView* tilesView_ = nullptr;
-    CAnimTilesView* animTilesView_ = nullptr;
-    CLayerView* layerView_ = nullptr;
-    CParallaxView* parallaxView_ = nullptr;
+    PaneSplitter* splitter_ = nullptr;
+    TilesView* tilesView_ = nullptr;
+    AnimTilesView* animTilesView_ = nullptr;
+    LayerView* layerView_ = nullptr;
+    ParallaxView* parallaxView_ = nullptr;
     MainMenus* menus_ = nullptr;
     std::map<int, std::function<void()>> handlers_;
     int currentLayer_ = 3;
