@@ -5,10 +5,10 @@
 #include "Ratio.h"
 
 #include "level/LevelDocument.h"
-#include "level/FileBytes.h"
+#include "platform/ByteView.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 
@@ -103,12 +103,12 @@ struct Streams {
 Streams streamsOf(const std::vector<std::uint8_t>& file)
 {
     using namespace levelfile;
-    const FileBytes view(file);
+    const ByteView view(file);
     Streams s;
     std::size_t at = StreamsOffset;
     for (int n = 0; n < 4; ++n) {
-        const std::uint32_t c = view.u32(HeaderOffset + header::Streams + 8 * n);
-        s.size[n] = view.u32(HeaderOffset + header::Streams + 8 * n + 4);
+        const std::uint32_t c = view.readU32(HeaderOffset + header::Streams + 8 * n);
+        s.size[n] = view.readU32(HeaderOffset + header::Streams + 8 * n + 4);
         s.compressed[n] = view.slice(at, c);
         at += c;
     }

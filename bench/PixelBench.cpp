@@ -6,10 +6,10 @@
 
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
-#include "tileset/TileCache.h"
+#include "drawing/TileCache.h"
 #include "tileset/Tileset.h"
-#include "views/DibSurface.h"
-#include "views/IndexedSurface.h"
+#include "drawing/DibSurface.h"
+#include "drawing/IndexedSurface.h"
 
 #include <benchmark/benchmark.h>
 

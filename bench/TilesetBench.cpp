@@ -3,7 +3,7 @@
 #include "Ratio.h"
 
 #include "../tests/support/ImageEncoders.h"
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/Files.h"
 #include "platform/Prompter.h"
 #include "tileset/TilesetCompiler.h"

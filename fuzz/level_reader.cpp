@@ -3,10 +3,10 @@
 // integrity check into the streams. A level that reads is written again and
 // must read back.
 #include "level/LevelDocument.h"
-#include "level/FileBytes.h"
+#include "platform/FieldWriter.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 

@@ -4,7 +4,7 @@
 // Random bytes almost never pass the note, size and CRC checks, so each input
 // is also read a second time with a valid note, magic, size and CRC written
 // over it: that reaches the stream sizes, inflation, tile count and offsets.
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "tileset/TilesetFormat.h"
 #include "tileset/TilesetReader.h"
 

@@ -1,6 +1,6 @@
 #include "app/CommandRules.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 
 namespace tsl {
 

@@ -1,7 +1,7 @@
 #include "app/EditorApplication.h"
 
 #include "app/MainWindow.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
 #include "app/HelpLauncher.h"
@@ -17,8 +17,8 @@
 #include "platform/Files.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
-#include "views/qt/LayerView.h"
-#include "views/qt/ViewResources.h"
+#include "views/LayerView.h"
+#include "views/ViewResources.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/MainMenus.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/CommandRules.h"
 #include "app/QtText.h"
 #include "platform/Files.h"

@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/HelpLauncher.h"
 #include "app/MainMenus.h"
@@ -11,11 +11,11 @@
 #include "app/WindowPlacement.h"
 #include "level/LevelDocument.h"
 #include "platform/SettingsStore.h"
-#include "views/qt/AnimTilesView.h"
-#include "views/qt/PaneSplitter.h"
-#include "views/qt/LayerView.h"
-#include "views/qt/ParallaxView.h"
-#include "views/qt/TilesView.h"
+#include "views/AnimTilesView.h"
+#include "views/PaneSplitter.h"
+#include "views/LayerView.h"
+#include "views/ParallaxView.h"
+#include "views/TilesView.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -6,8 +6,8 @@
 #include "app/CommandRules.h"
 #include "app/DocumentSession.h"
 #include "level/DocumentListener.h"
-#include "views/qt/HoverTracker.h"
-#include "views/qt/ViewCommandSink.h"
+#include "views/HoverTracker.h"
+#include "views/ViewCommandSink.h"
 
 #include <QMainWindow>
 #include <QUrl>

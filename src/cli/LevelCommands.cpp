@@ -4,7 +4,7 @@
 
 #include "cli/JsonWriter.h"
 #include "level/LevelDocument.h"
-#include "level/FileBytes.h"
+#include "platform/ByteView.h"
 #include "level/LevelConvert.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
@@ -167,7 +167,7 @@ int runInfoCommand(int argc, char** argv)
     // As opening the level in the editor does: its tileset from the program
     // folder (a failure is reported on standard error; the count stays 0).
     doc->loadLevelTileset(doc->properties.tilesetName);
-    const std::uint16_t version = FileBytes(bytes).u16(levelfile::HeaderOffset + levelfile::header::Version);
+    const std::uint16_t version = ByteView(bytes).readU16(levelfile::HeaderOffset + levelfile::header::Version);
     const std::string json = levelJson(*doc, version, cells);
     std::fwrite(json.data(), 1, json.size(), stdout);
     std::fputc('\n', stdout);

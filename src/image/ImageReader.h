@@ -6,7 +6,7 @@
 // once before reading each frame (the first one included) and reads `width`,
 // `height`, `palette` and `pixels` directly. Failures are written as one line
 // to the error stream; a reader never shows a message box.
-#include "image/ByteView.h"
+#include "platform/ByteView.h"
 #include "platform/UninitializedAllocator.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 #include "events/EventDefinitionTable.h"
 #include "level/PasswordHash.h"
 #include "level/UndoStack.h"
-#include "tileset/TileCache.h"
+#include "drawing/TileCache.h"
 #include "tileset/Tileset.h"
 
 #include <array>

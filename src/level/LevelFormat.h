@@ -7,24 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codec/FileNote.h"
+
 namespace tsl::levelfile {
 
 // --- file note, shared with tileset files ---
-constexpr std::size_t NoteSize = 180;
-constexpr std::string_view NoteText =
-    "This file was created for use in Pellam's Fennick (FNICK). It is for layout editing only and "
-    "doesn't have all the info in an actual Bounder1 level file.";
-constexpr std::array<std::uint8_t, NoteSize> makeNote()
-{
-    std::array<std::uint8_t, NoteSize> note{};
-    std::size_t i = 0;
-    for (char c : NoteText)
-        note[i++] = static_cast<std::uint8_t>(c);
-    for (std::uint8_t c : {0x0D, 0x0A, 0x0D, 0x0A, 0x0D, 0x0A, 0x1A})
-        note[i++] = c;
-    return note;
-}
-constexpr std::array<std::uint8_t, NoteSize> Note = makeNote();
+constexpr std::size_t NoteSize = FileNoteSize;
+inline constexpr const std::array<std::uint8_t, NoteSize>& Note = FileNote;
 
 // --- header, at offset 180 ---
 constexpr std::size_t HeaderOffset = 180;

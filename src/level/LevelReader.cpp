@@ -4,11 +4,11 @@
 // checked against the data model before the document changes; the two big
 // streams are inflated straight into the layers, and a failure there empties
 // the document again. Either way a file that fails leaves the emptied level.
-#include "level/FileBytes.h"
+#include "platform/ByteView.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 
@@ -43,7 +43,7 @@ struct Reader {
     LevelDocument& doc;
     Prompter& prompter;
     StatusSink& status;
-    FileBytes file;
+    ByteView file;
     const std::string& fileName;
 
     PasswordHash hash = NoPassword;
@@ -59,7 +59,7 @@ struct Reader {
 
     bool checkNoteAndMagic()
     {
-        const bool ok = file.contains(0, NoteSize + 8)
+        const bool ok = file.has(0, NoteSize + 8)
                         && std::equal(Note.begin(), Note.end(), file.slice(0, NoteSize).begin())
                         && std::memcmp(file.slice(HeaderOffset, 4).data(), "LEVL", 4) == 0;
         if (!ok)
@@ -72,8 +72,8 @@ struct Reader {
     bool checkPassword()
     {
         status.setStatus("Verifying Security Envelope");
-        hash = (file.u8(HeaderOffset + header::Password) << 16) | (file.u8(HeaderOffset + header::Password + 1) << 8)
-               | file.u8(HeaderOffset + header::Password + 2);
+        hash = (file.readU8(HeaderOffset + header::Password) << 16) | (file.readU8(HeaderOffset + header::Password + 1) << 8)
+               | file.readU8(HeaderOffset + header::Password + 2);
         while (hash != NoPassword) {
             std::optional<std::string> typed = prompter.askPassword();
             if (!typed) {
@@ -92,11 +92,11 @@ struct Reader {
     bool checkVersionAndIntegrity()
     {
         status.setStatus("Reading Level Header");
-        if (!file.contains(HeaderOffset, HeaderSize)) {
+        if (!file.has(HeaderOffset, HeaderSize)) {
             corruptedMessage();
             return false;
         }
-        const std::uint16_t version = file.u16(HeaderOffset + header::Version);
+        const std::uint16_t version = file.readU16(HeaderOffset + header::Version);
         if (version != Version201 && version != Version202) {
             char text[128];
             std::snprintf(text, sizeof text, "Unsupported level file version %u.%02X, this level cannot be loaded",
@@ -105,15 +105,15 @@ struct Reader {
             return false;
         }
         status.setStatus("Checking File Integrity");
-        if (file.u32(HeaderOffset + header::FileSize) != file.size()
-            || file.u32(HeaderOffset + header::Crc) != StreamCodec::tailCrc(file.slice(0, file.size()))) {
+        if (file.readU32(HeaderOffset + header::FileSize) != file.size()
+            || file.readU32(HeaderOffset + header::Crc) != StreamCodec::tailCrc(file.slice(0, file.size()))) {
             corruptedMessage();
             return false;
         }
         return true;
     }
 
-    std::uint32_t streamSize(int field) const { return file.u32(HeaderOffset + header::Streams + 4 * field); }
+    std::uint32_t streamSize(int field) const { return file.readU32(HeaderOffset + header::Streams + 4 * field); }
 
     // The compressed bytes of stream n (0..3); they follow each other from offset 262.
     std::span<const std::uint8_t> compressedStream(int n) const
@@ -122,7 +122,7 @@ struct Reader {
         for (int k = 0; k < n; ++k)
             offset += streamSize(2 * k);
         const std::uint32_t size = streamSize(2 * n);
-        if (offset > file.size() || !file.contains(static_cast<std::size_t>(offset), size))
+        if (offset > file.size() || !file.has(static_cast<std::size_t>(offset), size))
             throw Corrupted();
         return file.slice(static_cast<std::size_t>(offset), size);
     }
@@ -136,7 +136,7 @@ struct Reader {
     void readInfo()
     {
         status.setStatus("Reading General Level Information");
-        const std::size_t at = file.u16(HeaderOffset + header::Version) == Version201 ? Info201Offset : 0;
+        const std::size_t at = file.readU16(HeaderOffset + header::Version) == Version201 ? Info201Offset : 0;
         const std::uint32_t size = streamSize(1);
         if (size > InfoSize - at || !StreamCodec::read(compressedStream(0), infoBytes.data() + at, size))
             throw Corrupted();
@@ -152,24 +152,24 @@ struct Reader {
     // The limits of the data model; anything outside them is refused.
     void decodeAndCheckInfo()
     {
-        const FileBytes info(infoBytes);
-        if ((info.u8(info::CurrentLayer) & 0x0F) >= LayerCount)
+        const ByteView info(infoBytes);
+        if ((info.readU8(info::CurrentLayer) & 0x0F) >= LayerCount)
             throw Corrupted();
-        if (info.u16(info::AnimCount) > AnimTileCount)
+        if (info.readU16(info::AnimCount) > AnimTileCount)
             throw Corrupted();
-        for (int a = 0; a < info.u16(info::AnimCount); ++a)
-            if (info.u8(info::AnimTiles + a * AnimRecordSize + anim::FrameCount) > MaxAnimFrames)
+        for (int a = 0; a < info.readU16(info::AnimCount); ++a)
+            if (info.readU8(info::AnimTiles + a * AnimRecordSize + anim::FrameCount) > MaxAnimFrames)
                 throw Corrupted();
-        animOffset = info.u16(info::AnimOffset);
+        animOffset = info.readU16(info::AnimOffset);
         if (animOffset != AnimOffsetOverflow && (animOffset < TileSlotCount - AnimTileCount || animOffset > TileSlotCount))
             throw Corrupted();
         for (int i = 0; i < LayerCount; ++i) {
             DecodedLayer& layer = layers[i];
-            layer.flags = info.u32(info::LayerFlags + 4 * i);
-            layer.hasContent = info.u8(info::HasContent + i) != 0;
-            layer.width = info.u32(info::Width + 4 * i);
-            layer.storedWidth = info.u32(info::StoredWidth + 4 * i);
-            layer.height = info.u32(info::Height + 4 * i);
+            layer.flags = info.readU32(info::LayerFlags + 4 * i);
+            layer.hasContent = info.readU8(info::HasContent + i) != 0;
+            layer.width = info.readU32(info::Width + 4 * i);
+            layer.storedWidth = info.readU32(info::StoredWidth + 4 * i);
+            layer.height = info.readU32(info::Height + 4 * i);
             const auto inRange = [](std::uint32_t v) { return v >= 1 && v <= MaxLayerSize; };
             if (!inRange(layer.width) || !inRange(layer.height) || layer.storedWidth > MaxLayerSize)
                 throw Corrupted();
@@ -223,21 +223,21 @@ struct Reader {
 
     void applyInfo()
     {
-        const FileBytes info(infoBytes);
+        const ByteView info(infoBytes);
         doc.restorePassword(hash);
         LevelProperties& p = doc.properties;
-        p.hideInList = file.u8(HeaderOffset + header::HideInList) == 1;
-        doc.frame.currentLayer = info.u8(info::CurrentLayer) & 0x0F;
-        p.ambientMin = info.u8(info::AmbientMin);
-        p.ambientStart = info.u8(info::AmbientStart);
-        p.splitScreen = info.u8(info::SplitScreen);
-        p.multiplayer = info.u8(info::Multiplayer) != 0;
+        p.hideInList = file.readU8(HeaderOffset + header::HideInList) == 1;
+        doc.frame.currentLayer = info.readU8(info::CurrentLayer) & 0x0F;
+        p.ambientMin = info.readU8(info::AmbientMin);
+        p.ambientStart = info.readU8(info::AmbientStart);
+        p.splitScreen = info.readU8(info::SplitScreen);
+        p.multiplayer = info.readU8(info::Multiplayer) != 0;
         for (int t = 0; t < TileSlotCount; ++t) {
-            doc.tileset.slots[t].tileEvent = info.u32(info::TileEvents + 4 * t);
-            doc.tileset.slots[t].tileType = info.u8(info::TileTypes + t);
+            doc.tileset.slots[t].tileEvent = info.readU32(info::TileEvents + 4 * t);
+            doc.tileset.slots[t].tileType = info.readU8(info::TileTypes + t);
         }
-        doc.frame.scrollX = info.u32(info::ScrollX) & 0xFFFFFF;
-        doc.frame.scrollY = info.u32(info::ScrollY) & 0xFFFFFF;
+        doc.frame.scrollX = info.readU32(info::ScrollX) & 0xFFFFFF;
+        doc.frame.scrollY = info.readU32(info::ScrollY) & 0xFFFFFF;
         doc.listener().scrollLayerViewTo(doc.frame.scrollX, doc.frame.scrollY);
 
         for (int i = 0; i < LayerCount; ++i) {
@@ -249,39 +249,39 @@ struct Reader {
             layer.textureMode = flags & FlagTextureMode;
             // Only the outermost layer can show the star field.
             layer.starBackground = i == LayerCount - 1 && (flags & FlagStarBackground);
-            layer.spare1 = info.u8(info::Spare1 + i);
-            layer.spare2 = info.u8(info::Spare2 + i);
-            layer.depth = info.i32(info::Depth + 4 * i);
-            layer.speedX = info.i32(info::SpeedX + 4 * i);
-            layer.speedY = info.i32(info::SpeedY + 4 * i);
-            layer.autoSpeedX = info.i32(info::AutoSpeedX + 4 * i);
-            layer.autoSpeedY = info.i32(info::AutoSpeedY + 4 * i);
-            layer.textureType = info.u8(info::TextureType + i);
+            layer.spare1 = info.readU8(info::Spare1 + i);
+            layer.spare2 = info.readU8(info::Spare2 + i);
+            layer.depth = info.readI32(info::Depth + 4 * i);
+            layer.speedX = info.readI32(info::SpeedX + 4 * i);
+            layer.speedY = info.readI32(info::SpeedY + 4 * i);
+            layer.autoSpeedX = info.readI32(info::AutoSpeedX + 4 * i);
+            layer.autoSpeedY = info.readI32(info::AutoSpeedY + 4 * i);
+            layer.textureType = info.readU8(info::TextureType + i);
             for (int k = 0; k < 3; ++k)
-                layer.textureParams[k] = info.u8(info::TextureParams + 3 * i + k);
+                layer.textureParams[k] = info.readU8(info::TextureParams + 3 * i + k);
             layer.resizeUnfilled(layers[i].width, layers[i].height); // applyCells writes every cell
         }
 
         for (int h = 0; h < HelpStringCount; ++h)
-            p.helpStrings[h] = info.text(info::HelpStrings + h * HelpStringSize, HelpStringSize);
-        p.tilesetName = info.text(info::Tileset, TextFieldSize);
-        p.startPosition = info.text(info::StartPosition, TextFieldSize);
-        p.nextLevel = info.text(info::NextLevel, TextFieldSize);
-        p.waterHeight = info.text(info::WaterHeight, TextFieldSize);
-        p.musicFile = info.text(info::MusicFile, TextFieldSize);
-        doc.setB1Filename(info.text(info::B1Filename, TextFieldSize), false);
+            p.helpStrings[h] = info.readText(info::HelpStrings + h * HelpStringSize, HelpStringSize);
+        p.tilesetName = info.readText(info::Tileset, TextFieldSize);
+        p.startPosition = info.readText(info::StartPosition, TextFieldSize);
+        p.nextLevel = info.readText(info::NextLevel, TextFieldSize);
+        p.waterHeight = info.readText(info::WaterHeight, TextFieldSize);
+        p.musicFile = info.readText(info::MusicFile, TextFieldSize);
+        doc.setB1Filename(info.readText(info::B1Filename, TextFieldSize), false);
 
-        for (int a = 0; a < info.u16(info::AnimCount); ++a) {
+        for (int a = 0; a < info.readU16(info::AnimCount); ++a) {
             const std::size_t at = info::AnimTiles + a * AnimRecordSize;
             AnimTile& anim = doc.animTile(a);
-            anim.wait = info.u16(at + anim::Wait);
-            anim.randomAdder = info.u16(at + anim::RandomAdder);
-            anim.pingPongWait = info.u16(at + anim::PingPongWait);
-            anim.pingPong = info.u8(at + anim::PingPong) != 0;
-            anim.speed = info.u8(at + anim::Speed);
-            anim.numFrames = info.u8(at + anim::FrameCount);
+            anim.wait = info.readU16(at + anim::Wait);
+            anim.randomAdder = info.readU16(at + anim::RandomAdder);
+            anim.pingPongWait = info.readU16(at + anim::PingPongWait);
+            anim.pingPong = info.readU8(at + anim::PingPong) != 0;
+            anim.speed = info.readU8(at + anim::Speed);
+            anim.numFrames = info.readU8(at + anim::FrameCount);
             for (int f = 0; f < anim.numFrames; ++f)
-                anim.frames[f] = info.u16(at + anim::Frames + 2 * f);
+                anim.frames[f] = info.readU16(at + anim::Frames + 2 * f);
             anim.inUse = true;
         }
     }
@@ -349,7 +349,7 @@ struct Reader {
         } catch (const Corrupted&) {
             corruptedMessage();
             return false;
-        } catch (const FileBytes::OutOfBytes&) {
+        } catch (const ByteView::OutOfBytes&) {
             corruptedMessage();
             return false;
         }

@@ -1,10 +1,10 @@
 // The level writer: document -> level file bytes, version 2.02.
-#include "level/FileBytes.h"
+#include "platform/FieldWriter.h"
 #include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
 #include "level/QuadDictionary.h"
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 

@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "level/LevelFormat.h"
+#include "codec/FileNote.h"
 
 namespace tsl {
 
-constexpr std::size_t FileNoteSize = 180;
 constexpr std::size_t TilesetHeaderSize = 82;
 constexpr std::size_t TilesetStreamsOffset = FileNoteSize + TilesetHeaderSize; // 262
 constexpr std::size_t TilesetStreamCount = 4;
@@ -56,7 +55,7 @@ constexpr std::size_t MaxMaskStreamBytes = 2048 * TileMaskBytes;
 extern const std::array<std::uint8_t, 8> TilesetMagic;
 
 // The 180-byte note that heads level and tileset files.
-inline const std::array<std::uint8_t, FileNoteSize>& fileNote() { return levelfile::Note; }
+inline const std::array<std::uint8_t, FileNoteSize>& fileNote() { return FileNote; }
 
 inline std::uint32_t readLe32(const std::uint8_t* p)
 {

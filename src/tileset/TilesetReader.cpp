@@ -1,7 +1,8 @@
 #include "tileset/TilesetReader.h"
 
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/FileError.h"
+#include "platform/ByteView.h"
 #include "platform/Files.h"
 #include "tileset/TilesetFormat.h"
 
@@ -23,8 +24,7 @@ struct InflatedStreams {
 };
 
 // Inflates each stream at its place in the file; returns a failure text or "".
-std::string inflateStreams(std::span<const std::uint8_t> file, const std::uint8_t* header,
-                           InflatedStreams& out)
+std::string inflateStreams(std::span<const std::uint8_t> file, ByteView header, InflatedStreams& out)
 {
     // Stream 1 always inflates into a block of fixed size; the header's
     // unpacked size for it is not consulted.
@@ -35,9 +35,8 @@ std::string inflateStreams(std::span<const std::uint8_t> file, const std::uint8_
                                                               &transparency, &out.masks};
     std::uint64_t position = TilesetStreamsOffset;
     for (std::size_t s = 0; s < TilesetStreamCount; ++s) {
-        std::uint64_t packed = readLe32(header + tileset_header::packedSize(s));
-        std::uint64_t unpacked = s == 0 ? tileset_info::Size
-                                        : readLe32(header + tileset_header::unpackedSize(s));
+        std::uint64_t packed = header.readU32(tileset_header::packedSize(s));
+        std::uint64_t unpacked = s == 0 ? tileset_info::Size : header.readU32(tileset_header::unpackedSize(s));
         if (packed > file.size() - position || unpacked > maxUnpacked[s])
             return DataCorrupt;
         targets[s]->resize(static_cast<std::size_t>(unpacked));
@@ -53,14 +52,14 @@ std::string inflateStreams(std::span<const std::uint8_t> file, const std::uint8_
 // Checks the count and every offset a tile in use will read through.
 std::string checkTileTable(const InflatedStreams& streams)
 {
-    const std::uint8_t* info = streams.info.data();
-    std::uint32_t count = readLe32(info + tileset_info::TileCount);
+    const ByteView info(streams.info);
+    std::uint32_t count = info.readU32(tileset_info::TileCount);
     if (count > TileSlotCount)
         return CountOutOfRange;
     // Slot 0 is never filled, so its offsets are never followed.
     for (std::uint32_t i = 1; i < count; ++i) {
-        std::uint64_t image = readLe32(info + tileset_info::ImageOffsets + 4 * i);
-        std::uint64_t mask = readLe32(info + tileset_info::MaskOffsets + 4 * i);
+        std::uint64_t image = info.readU32(tileset_info::ImageOffsets + 4 * i);
+        std::uint64_t mask = info.readU32(tileset_info::MaskOffsets + 4 * i);
         if (image + TileImageBytes > streams.images.size()
             || mask + TileMaskBytes > streams.masks.size())
             return OffsetsOutOfRange;
@@ -70,20 +69,21 @@ std::string checkTileTable(const InflatedStreams& streams)
 
 void fillSlots(Tileset& tileset, const InflatedStreams& streams)
 {
-    const std::uint8_t* info = streams.info.data();
-    std::uint32_t count = readLe32(info + tileset_info::TileCount);
-    std::memcpy(tileset.palette.data(), info + tileset_info::Palette, tileset.palette.size());
+    // checkTileTable has vouched for every offset read here.
+    const ByteView info(streams.info);
+    const ByteView masks(streams.masks);
+    std::uint32_t count = info.readU32(tileset_info::TileCount);
+    const auto palette = info.slice(tileset_info::Palette, tileset.palette.size());
+    std::copy(palette.begin(), palette.end(), tileset.palette.begin());
     for (std::uint32_t i = 0; i < count; ++i) {
         TileRecord& record = tileset.slots[i];
         if (!record.present())
             continue;
-        const std::uint8_t* image =
-            streams.images.data() + readLe32(info + tileset_info::ImageOffsets + 4 * i);
-        const std::uint8_t* mask =
-            streams.masks.data() + readLe32(info + tileset_info::MaskOffsets + 4 * i);
+        const std::uint8_t* image = streams.images.data() + info.readU32(tileset_info::ImageOffsets + 4 * i);
+        const std::size_t mask = info.readU32(tileset_info::MaskOffsets + 4 * i);
         std::memcpy(record.image.data(), image, TileImageBytes);
         for (int y = 0; y < TileSize; ++y)
-            record.mask[y] = readLe32(mask + 4 * y);
+            record.mask[y] = masks.readU32(mask + 4 * y);
         record.computeOpaqueRows();
     }
     for (std::uint32_t i = count; i < TileSlotCount; ++i)
@@ -101,17 +101,16 @@ std::string readTileset(Tileset& tileset, std::span<const std::uint8_t> file)
     const auto& note = fileNote();
     if (!std::equal(note.begin(), note.end(), file.begin()))
         return HeaderCorrupt;
-    const std::uint8_t* header = file.data() + FileNoteSize;
-    if (!std::equal(TilesetMagic.begin(), TilesetMagic.end(), header + tileset_header::Magic))
+    const ByteView header(file.subspan(FileNoteSize, TilesetHeaderSize));
+    const auto magic = header.slice(tileset_header::Magic, tileset_header::MagicSize);
+    if (!std::equal(TilesetMagic.begin(), TilesetMagic.end(), magic.begin()))
         return HeaderCorrupt;
-    if (readLe32(header + tileset_header::FileSize) != file.size())
+    if (header.readU32(tileset_header::FileSize) != file.size())
         return FileSizeIncorrect;
-    if (readLe32(header + tileset_header::Crc) != StreamCodec::tailCrc(file, TilesetStreamsOffset))
+    if (header.readU32(tileset_header::Crc) != StreamCodec::tailCrc(file, TilesetStreamsOffset))
         return CrcError;
 
-    const char* description = reinterpret_cast<const char*>(header + tileset_header::Description);
-    tileset.description.assign(
-        description, strnlen(description, tileset_header::DescriptionSize));
+    tileset.description = header.readText(tileset_header::Description, tileset_header::DescriptionSize);
 
     InflatedStreams streams;
     std::string failure = inflateStreams(file, header, streams);

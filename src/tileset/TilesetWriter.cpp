@@ -1,6 +1,6 @@
 #include "tileset/TilesetWriter.h"
 
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "tileset/CompilerProgress.h"
 #include "tileset/StepwiseCompressor.h"
 #include "tileset/TilesetFormat.h"

@@ -2,8 +2,8 @@
 #include "platform/Clock.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
-#include "views/qt/LayerView.h"
-#include "views/qt/HoverTracker.h"
+#include "views/LayerView.h"
+#include "views/HoverTracker.h"
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/CommandRules.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "FakeFrameDocument.h"
 #include "app/MainWindow.h"
 #include "app/EditorApplication.h"
-#include "views/DibSurface.h"
-#include "app/CommandIds.h"
+#include "drawing/DibSurface.h"
+#include "commands/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/StartupDialogs.h"
 #include "events/EventDefinitionTable.h"
@@ -11,8 +11,8 @@
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
-#include "views/qt/LayerView.h"
-#include "views/qt/TilesView.h"
+#include "views/LayerView.h"
+#include "views/TilesView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

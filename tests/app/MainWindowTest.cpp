@@ -1,17 +1,17 @@
 #include "FakeFrameDocument.h"
 #include "app/MainWindow.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/HelpLauncher.h"
 #include "app/MainMenus.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
-#include "views/qt/AnimTilesView.h"
-#include "views/qt/PaneSplitter.h"
-#include "views/qt/LayerView.h"
-#include "views/qt/ParallaxView.h"
-#include "views/qt/TilesView.h"
+#include "views/AnimTilesView.h"
+#include "views/PaneSplitter.h"
+#include "views/LayerView.h"
+#include "views/ParallaxView.h"
+#include "views/TilesView.h"
 
 #include <QAction>
 #include <QApplication>

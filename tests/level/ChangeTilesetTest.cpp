@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "support/TempDir.h"
 #include "tileset/TilesetFileBuilder.h"
-#include "views/ColourTables.h"
+#include "drawing/ColourTables.h"
 
 #include <gtest/gtest.h>
 

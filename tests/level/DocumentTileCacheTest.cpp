@@ -1,7 +1,7 @@
 #include "level/LevelDocument.h"
 #include "LevelTestSupport.h"
 #include "support/TempDir.h"
-#include "views/ColourTables.h"
+#include "drawing/ColourTables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 // Takes a level file apart into its header fields and inflated streams and
 // puts it back together with correct sizes and CRC, so tests can change one
 // thing inside a file and see what the reader makes of it.
-#include "level/FileBytes.h"
+#include "platform/ByteView.h"
+#include "platform/FieldWriter.h"
 #include "level/LevelFormat.h"
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 
 #include <array>
 #include <cstdint>
@@ -22,11 +23,11 @@ struct LevelFileParts {
         using namespace levelfile;
         LevelFileParts parts;
         parts.head.assign(file.begin(), file.begin() + StreamsOffset);
-        const FileBytes view(file);
+        const ByteView view(file);
         std::size_t at = StreamsOffset;
         for (int n = 0; n < 4; ++n) {
-            const std::uint32_t c = view.u32(HeaderOffset + header::Streams + 8 * n);
-            const std::uint32_t u = view.u32(HeaderOffset + header::Streams + 8 * n + 4);
+            const std::uint32_t c = view.readU32(HeaderOffset + header::Streams + 8 * n);
+            const std::uint32_t u = view.readU32(HeaderOffset + header::Streams + 8 * n + 4);
             parts.streams[n].resize(u);
             StreamCodec::read(view.slice(at, c), parts.streams[n].data(), u);
             at += c;
@@ -36,15 +37,15 @@ struct LevelFileParts {
 
     std::uint16_t headerU16(std::size_t field) const
     {
-        return FileBytes(head).u16(levelfile::HeaderOffset + field);
+        return ByteView(head).readU16(levelfile::HeaderOffset + field);
     }
     std::uint32_t headerU32(std::size_t field) const
     {
-        return FileBytes(head).u32(levelfile::HeaderOffset + field);
+        return ByteView(head).readU32(levelfile::HeaderOffset + field);
     }
     void setHeaderU16(std::size_t field, std::uint32_t v) { FieldWriter(head).u16(levelfile::HeaderOffset + field, v); }
     void setHeaderU32(std::size_t field, std::uint32_t v) { FieldWriter(head).u32(levelfile::HeaderOffset + field, v); }
-    std::uint32_t infoU32(std::size_t offset) const { return FileBytes(streams[0]).u32(offset); }
+    std::uint32_t infoU32(std::size_t offset) const { return ByteView(streams[0]).readU32(offset); }
     void setInfoU8(std::size_t offset, std::uint32_t v) { FieldWriter(streams[0]).u8(offset, v); }
     void setInfoU16(std::size_t offset, std::uint32_t v) { FieldWriter(streams[0]).u16(offset, v); }
     void setInfoU32(std::size_t offset, std::uint32_t v) { FieldWriter(streams[0]).u32(offset, v); }

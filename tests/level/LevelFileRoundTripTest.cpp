@@ -189,7 +189,7 @@ TEST(LevelFileTest, HeaderAndBlockLayout)
     EXPECT_EQ(parts.infoU32(info::ScrollY), 6u);
     EXPECT_EQ(parts.streams[0][info::CurrentLayer], 2);
     EXPECT_EQ(parts.infoU32(info::BlockSize), InfoSize);
-    EXPECT_EQ(FileBytes(parts.streams[0]).u16(info::AnimOffset), 1024);
+    EXPECT_EQ(ByteView(parts.streams[0]).readU16(info::AnimOffset), 1024);
     // The default level: the sprite layer's events, and only empty groups.
     EXPECT_EQ(parts.streams[1].size(), 256u * 64 * 4);
     EXPECT_EQ(parts.streams[2].size(), 8u); // entry 0 alone
@@ -253,14 +253,14 @@ TEST(LevelFileTest, AnimatedTileOverEventIsNeverShared)
     const LevelFileParts parts = LevelFileParts::split(*LevelSerializer::write(*h.doc));
     // Entries: empty, the animated quad, and the unshared copy over the event.
     EXPECT_EQ(parts.streams[2].size(), 3u * 8);
-    const FileBytes map(parts.streams[3]);
-    EXPECT_EQ(map.u16(0), 1);
-    EXPECT_EQ(map.u16(2), 2);
-    EXPECT_EQ(map.u16(4), 1);
-    EXPECT_EQ(map.u16(6), 1);
-    EXPECT_EQ(map.u16(8), 0);
+    const ByteView map(parts.streams[3]);
+    EXPECT_EQ(map.readU16(0), 1);
+    EXPECT_EQ(map.readU16(2), 2);
+    EXPECT_EQ(map.readU16(4), 1);
+    EXPECT_EQ(map.readU16(6), 1);
+    EXPECT_EQ(map.readU16(8), 0);
     // File form: animated index 0 + animOffset 1,023.
-    EXPECT_EQ(FileBytes(parts.streams[2]).u16(8), 1023);
+    EXPECT_EQ(ByteView(parts.streams[2]).readU16(8), 1023);
 
     // A later shareable copy of an unshared entry reuses that entry.
     DocHarness g;
@@ -271,7 +271,7 @@ TEST(LevelFileTest, AnimatedTileOverEventIsNeverShared)
     g.doc->animTile(0).insertFrame(0, 1, g.prompter);
     const LevelFileParts p2 = LevelFileParts::split(*LevelSerializer::write(*g.doc));
     EXPECT_EQ(p2.streams[2].size(), 2u * 8);
-    EXPECT_EQ(FileBytes(p2.streams[3]).u16(2), 1);
+    EXPECT_EQ(ByteView(p2.streams[3]).readU16(2), 1);
 }
 
 TEST(LevelFileTest, MirroredUseMarksDirectAndAnimatedTiles)
@@ -306,7 +306,7 @@ TEST(LevelFileTest, TooManyTilesAndAnimTilesStillSaves)
               "retry.\nThe level will be saved but will not be playable in Bounder2\n\nAmount of Tiles\t\t: 1000\n"
               "Amount of AnimTiles\t: 24\n\t\t\t: -------+\nTiles + AnimTiles\t\t: 1024\nTile limit\t\t\t: 1024\n"
               "\t\t\t: -------+\nAmount in excess\t\t: 0\n");
-    EXPECT_EQ(FileBytes(LevelFileParts::split(*bytes).streams[0]).u16(info::AnimOffset), 0x8000);
+    EXPECT_EQ(ByteView(LevelFileParts::split(*bytes).streams[0]).readU16(info::AnimOffset), 0x8000);
     DocHarness back;
     ASSERT_TRUE(readInto(back, *bytes));
     EXPECT_EQ(back.doc->animTileCount(), 24);

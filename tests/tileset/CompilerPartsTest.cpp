@@ -1,4 +1,4 @@
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "tileset/ColourKey.h"
 #include "tileset/StepwiseCompressor.h"
 #include "tileset/TransparencyRecord.h"

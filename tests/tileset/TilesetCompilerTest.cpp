@@ -1,6 +1,6 @@
 #include "FakeImage.h"
 
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "support/ScriptedPrompter.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Builds TILE files in tests, including ones no compiler would write
 // (offsets out of range, wrong sizes), so the reader's checks can be shown.
-#include "level/StreamCodec.h"
+#include "codec/StreamCodec.h"
 #include "tileset/TilesetFormat.h"
 
 #include <cstring>

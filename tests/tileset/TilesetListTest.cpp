@@ -30,7 +30,7 @@ std::string slurp(const std::string& path)
 // The note and header of a TILE file; the reader of titles needs no more.
 std::string tileFileStart(const std::string& description, bool goodNote = true, bool goodMagic = true)
 {
-    std::string bytes(levelfile::Note.begin(), levelfile::Note.end());
+    std::string bytes(FileNote.begin(), FileNote.end());
     if (!goodNote)
         bytes[3] = 'X';
     bytes += goodMagic ? std::string("TILE\xDE\xAD\xBE\xAF", 8) : std::string("LEVL\0\0\0\0", 8);
