@@ -4,6 +4,7 @@
 #include "level/LevelDocument.h"
 #include "level/LevelConvert.h"
 #include "platform/Files.h"
+#include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 
@@ -32,7 +33,8 @@ int runConvertMode(const std::string& levelPath)
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->eventDefinitions.load(configFilePath(), prompter); // names for the multiplayer check
-    return convertLevel(*doc, levelPath);
+    // Named by the user: relative to the folder the user started in, as in the editor.
+    return convertLevel(*doc, absolutePath(levelPath, currentFolder()));
 }
 
 } // namespace tsl
