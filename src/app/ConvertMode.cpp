@@ -4,7 +4,6 @@
 #include "level/LevelDocument.h"
 #include "level/LevelConvert.h"
 #include "platform/Files.h"
-#include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 
@@ -33,8 +32,9 @@ int runConvertMode(const std::string& levelPath)
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->eventDefinitions.load(configFilePath(), prompter); // names for the multiplayer check
-    // Named by the user: relative to the folder the user started in, as in the editor.
-    return convertLevel(*doc, absolutePath(levelPath, currentFolder()));
+    // Runs before anything changes the current folder: a relative name is the
+    // user's, as in the editor.
+    return convertLevel(*doc, levelPath);
 }
 
 } // namespace tsl

@@ -142,11 +142,10 @@ TEST(DocumentSession, RecentFilesNameEachFileOnceAndAbsolute)
     const std::string canonical = std::filesystem::canonical(dir.file("a.qmp")).string();
 
     Session s;
-    const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     for (const std::string& name : {std::string("a.qmp"), dir.file("sub/../a.qmp"), dir.file("link.qmp")})
         s.session.openFile(name);
-    std::filesystem::current_path(before);
+    std::filesystem::current_path(std::filesystem::temp_directory_path()); // outlives the test
     EXPECT_EQ(s.recent.files(), std::vector<std::string>{canonical});
 
     s.settings.writeString("Recent File List", "File2", dir.file("sub/../a.qmp"));

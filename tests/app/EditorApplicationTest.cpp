@@ -420,11 +420,10 @@ TEST(EditorApplication, ACommandLineNameIsTakenFromTheUsersFolder)
         LevelDocument doc(quiet, status);
         ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
     }
-    const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(project.path());
     EditorApplication app(f.environment());
     const std::optional<int> exitCode = app.initInstance(parseCommandLine("mine")->levelPath);
-    std::filesystem::current_path(before);
+    std::filesystem::current_path(std::filesystem::temp_directory_path()); // outlives the test
     ASSERT_EQ(exitCode, std::nullopt);
     EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{});
     EXPECT_EQ(app.document()->pathName(), level);
