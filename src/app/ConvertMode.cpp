@@ -32,6 +32,8 @@ int runConvertMode(const std::string& levelPath)
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->eventDefinitions.load(configFilePath(), prompter); // names for the multiplayer check
+    // Runs before anything changes the current folder: a relative name is the
+    // user's, as in the editor.
     return convertLevel(*doc, levelPath);
 }
 

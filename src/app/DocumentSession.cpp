@@ -1,6 +1,7 @@
 #include "app/DocumentSession.h"
 
 #include "platform/Files.h"
+#include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 
@@ -24,7 +25,8 @@ void RecentFileList::load()
 {
     files_.clear();
     for (int i = 0; i < kSize; ++i) {
-        const std::string path = store_.readString(kRecentSection, recentKey(i), "");
+        // Lists written before paths were kept canonical may name one file twice.
+        const std::string path = canonicalPath(store_.readString(kRecentSection, recentKey(i), ""));
         if (!path.empty() && std::find(files_.begin(), files_.end(), path) == files_.end())
             files_.push_back(path);
     }
@@ -38,8 +40,9 @@ void RecentFileList::save() const
 
 void RecentFileList::add(const std::string& path)
 {
-    remove(path);
-    files_.insert(files_.begin(), path);
+    const std::string canonical = canonicalPath(path); // before `path` could change under us
+    remove(canonical);
+    files_.insert(files_.begin(), canonical);
     if (int(files_.size()) > kSize)
         files_.resize(kSize);
     save();
@@ -47,7 +50,8 @@ void RecentFileList::add(const std::string& path)
 
 void RecentFileList::remove(const std::string& path)
 {
-    files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());
+    const std::string canonical = canonicalPath(path);
+    files_.erase(std::remove(files_.begin(), files_.end(), canonical), files_.end());
     save();
 }
 
@@ -101,7 +105,7 @@ bool DocumentSession::fileOpen()
     return read;
 }
 
-bool DocumentSession::openFile(const std::string& path)
+bool DocumentSession::openFile(std::string path)
 {
     if (!saveModified())
         return false;

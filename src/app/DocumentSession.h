@@ -24,7 +24,8 @@ public:
 };
 
 // The four most recently used level files, newest first, kept in the
-// settings store section "Recent File List" ("File1" .. "File4").
+// settings store section "Recent File List" ("File1" .. "File4"). Paths are
+// kept absolute and canonical, so one file has one entry however it was named.
 class RecentFileList {
 public:
     static constexpr int kSize = 4;
@@ -54,7 +55,9 @@ public:
 
     bool fileNew();
     bool fileOpen();                          // asks for a file
-    bool openFile(const std::string& path);   // a dropped, recent or command-line file
+    // A dropped, recent or command-line file. Taken by value: a recent entry
+    // passed in must survive the list being reordered while the file opens.
+    bool openFile(std::string path);
     bool fileSave();                          // asks for a name when the level has none
     bool fileSaveAs();
     // The user wants to close the program: true when it may close.

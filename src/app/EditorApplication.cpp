@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
+#include "platform/PathNames.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
 #include "views/LayerView.h"
@@ -70,6 +71,11 @@ ScreenInfo EditorApplication::currentScreen() const
 
 std::optional<int> EditorApplication::initInstance(const std::optional<std::string>& levelPath)
 {
+    // A level named on the command line is the user's, relative to the folder
+    // the user started in, not to the program folder made current below.
+    const std::optional<std::string> level =
+        levelPath ? std::optional(absolutePath(*levelPath, currentFolder())) : std::nullopt;
+
     // 1. The per-user settings (the recent-file list is read by the frame).
     if (!env_.settings) {
         ownSettings_ = std::make_unique<QtSettingsStore>();
@@ -173,8 +179,8 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
         qtPrompter->setParent(frame_.get());
 
     // 11. The command line.
-    if (levelPath)
-        openCommandLineLevel(*levelPath);
+    if (level)
+        openCommandLineLevel(*level);
 
     // 12, 13. Placement, drops (the frame accepts them), show.
     if (env_.showWindow) {

@@ -58,7 +58,8 @@ public:
     ~EditorApplication() override;
 
     // Runs start-up. Returns an exit code when the process is to end now,
-    // nothing when the editor is up and the event loop should run.
+    // nothing when the editor is up and the event loop should run. A relative
+    // levelPath is taken from the folder current at the call (the user's).
     std::optional<int> initInstance(const std::optional<std::string>& levelPath);
     // One idle call; returns whether more idle calls are wanted.
     bool onIdle(int count);

@@ -18,6 +18,9 @@
 #include "views/TilesView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -76,7 +79,7 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
 
     session_->beforeSave = [this] {
         document_.setCurrentLayer(currentLayer_);
-        const ScrollModel::Point pos = layerView_->scroll().position();
+        const ScrollModel::Point pos = startPosition_.value_or(layerView_->scroll().position());
         document_.setLayerViewPosition(pos.x, pos.y);
     };
 
@@ -108,6 +111,7 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
     setAcceptDrops(true);
     resize(1024, 768);
     refreshAllViews();
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -201,8 +205,10 @@ void MainWindow::onCommand(int id)
         setCurrentLayer(n - 1);
     } else if (id >= FileMru1 && id < FileMru1 + 4) {
         const std::size_t index = std::size_t(id - FileMru1);
-        if (index < recent_->files().size())
-            session_->openFile(recent_->files()[index]);
+        if (index < recent_->files().size()) {
+            const std::string path = recent_->files()[index]; // a copy: opening reorders the list
+            session_->openFile(path);
+        }
     } else {
         switch (id) {
         case FileNew: session_->fileNew(); break;
@@ -311,13 +317,32 @@ void MainWindow::refreshAllViews()
         view->refresh();
     updateTitle();
     updateCommandStates();
+    applyStartPosition();
     if (onViewsRefreshed)
         onViewsRefreshed();
 }
 
 void MainWindow::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
 {
+    // The reader brings the position before the level's layers are sized, and
+    // before the first show the view does not have its real size either: the
+    // position is applied again once both are known.
     layerView_->scrollTo(x, y);
+    startPosition_ = ScrollModel::Point{std::int32_t(x), std::int32_t(y)};
+}
+
+void MainWindow::applyStartPosition()
+{
+    if (!startPosition_ || !isVisible())
+        return;
+    layerView_->scrollTo(startPosition_->x, startPosition_->y);
+    startPosition_.reset();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    applyStartPosition(); // the panes are laid out now
 }
 
 void MainWindow::repaintLayerCells(int layer, const CellRect&)
@@ -401,6 +426,34 @@ void MainWindow::changeEvent(QEvent* event)
             onSystemSettingsChanged();
         refreshAllViews();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Focus after dialogs
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Without a window manager nobody gives the focus back when a dialog
+    // closes, and the keys would go nowhere until a click. Looked at once the
+    // dialog's own event loop has ended.
+    if (event->type() == QEvent::Hide && watched != this) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && (qobject_cast<QDialog*>(widget) || widget->isModal()))
+            QTimer::singleShot(0, this, &MainWindow::restoreFocus);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::restoreFocus()
+{
+    if (!isVisible() || isMinimized() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this)
+        return; // another window of the editor has the keys
+    activateWindow();
+    QWidget* view = hover_.activeView() ? static_cast<QWidget*>(hover_.activeView()) : layerView_;
+    view->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -6,6 +6,7 @@
 #include "app/CommandRules.h"
 #include "app/DocumentSession.h"
 #include "level/DocumentListener.h"
+#include "drawing/ScrollModel.h"
 #include "views/HoverTracker.h"
 #include "views/ViewCommandSink.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tsl {
 
@@ -124,6 +126,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -133,6 +137,10 @@ private:
     void saveToBb1();
     void about();
     void refreshLayerCaption();
+    // After a dialog or message box closed: the window is active again and
+    // its active view takes the keys.
+    void restoreFocus();
+    void applyStartPosition();
 
     FrameServices services_;
     FrameDocument& document_;
@@ -153,6 +161,9 @@ private:
     std::uint32_t eventUnderPointer_ = 0xFFFFFFFFu;
     int tileTypeUnderPointer_ = -1;
     bool viewsCreated_ = false;
+    // The layer view position a level brought, until the level is fully read
+    // and the window laid out (the view's sizes before then are not the real ones).
+    std::optional<ScrollModel::Point> startPosition_;
 };
 
 } // namespace tsl

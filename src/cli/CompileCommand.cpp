@@ -18,10 +18,6 @@ namespace tsl {
 
 namespace {
 
-constexpr const char* usage =
-    "usage: tessellate-cli compile [--config QMP.ini] [--program-folder DIR] DESCRIPTION...\n"
-    "       tessellate-cli compile --source IMG [--mask IMG] [--remap] --description TEXT OUT.qmt\n";
-
 class PrintingHost : public CompilerHost {
 public:
     void logLineAdded(const std::string& line, const std::string&) override
@@ -72,7 +68,7 @@ bool parse(int argc, char** argv, Arguments& args)
             ok = value(args.description);
         else if (arg == "--remap")
             args.remap = true;
-        else if (arg.starts_with("--"))
+        else if (isOption(arg))
             ok = false;
         else
             args.names.push_back(arg);
@@ -140,16 +136,23 @@ int compileFromList(const Arguments& args)
     return finish(compiler, entries.size(), allFound);
 }
 
-} // namespace
-
 int runCompileCommand(int argc, char** argv)
 {
     Arguments args;
-    if (!parse(argc, argv, args)) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (!parse(argc, argv, args))
+        return kBadArguments;
     return args.fromFiles ? compileFromFiles(args) : compileFromList(args);
 }
+
+} // namespace
+
+const CliCommand compileCommand = {
+    "compile",
+    "build tilesets from the tileset list of QMP.ini, or one tileset from picture files",
+    "usage: tessellate-cli compile [--config QMP.ini] [--program-folder DIR] DESCRIPTION...\n"
+    "       tessellate-cli compile --source IMG [--mask IMG] [--remap] --description TEXT OUT.qmt\n"
+    "Prints the compiler's log; exit code 0 when every named tileset was built.\n",
+    runCompileCommand,
+};
 
 } // namespace tsl

@@ -3,6 +3,8 @@
 // as a binary PPM, so pictures can be checked from a script.
 #include "cli/ImageCommand.h"
 
+#include "cli/JsonOutput.h"
+
 #include "image/ImageReader.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
@@ -16,26 +18,6 @@
 namespace tsl {
 
 namespace {
-
-constexpr const char* usage = "usage: tessellate-cli image FILE [--frame N] [--ppm OUT.ppm]\n";
-
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 bool parsePositive(const char* text, int& value)
 {
@@ -55,8 +37,6 @@ std::vector<std::uint8_t> framePpm(const ImageReader& reader)
     return bytes;
 }
 
-} // namespace
-
 int runImageCommand(int argc, char** argv)
 {
     const char* file = nullptr;
@@ -66,21 +46,18 @@ int runImageCommand(int argc, char** argv)
         if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
             if (!parsePositive(argv[++i], lastFrame)) {
                 std::fprintf(stderr, "--frame needs a frame number from 1 up\n");
-                return 2;
+                return kBadArguments;
             }
         } else if (std::strcmp(argv[i], "--ppm") == 0 && i + 1 < argc) {
             ppmPath = argv[++i];
-        } else if (!file && argv[i][0] != '-') {
+        } else if (!file && !isOption(argv[i])) {
             file = argv[i];
         } else {
-            std::fputs(usage, stderr);
-            return 2;
+            return kBadArguments;
         }
     }
-    if (!file) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (!file)
+        return kBadArguments;
 
     std::unique_ptr<ImageReader> reader = openImage(file, true);
     if (!reader) {
@@ -98,8 +75,13 @@ int runImageCommand(int argc, char** argv)
             return 1; // the reader has written its line
     }
 
-    std::printf("{\"format\": %s, \"width\": %d, \"height\": %d, \"frames\": %d}\n",
-                jsonString(reader->formatName).c_str(), reader->width, reader->height, reader->frameCount());
+    Json json;
+    json["format"] = latin1ToUtf8(reader->formatName);
+    json["width"] = reader->width;
+    json["height"] = reader->height;
+    json["frames"] = reader->frameCount();
+    if (!printJson(json))
+        return 1;
     if (ppmPath) {
         try {
             writeFileSafely(ppmPath, framePpm(*reader));
@@ -110,5 +92,16 @@ int runImageCommand(int argc, char** argv)
     }
     return 0;
 }
+
+} // namespace
+
+const CliCommand imageCommand = {
+    "image",
+    "read a source picture as the tileset compiler does; print its format and size",
+    "usage: tessellate-cli image FILE [--frame N] [--ppm OUT.ppm]\n"
+    "Reads FILE (.pcx, .bmp, .lbm, .anm, .fli, .flc) and frames 1 to N (default 1), prints\n"
+    "{\"format\", \"width\", \"height\", \"frames\"}; --ppm writes frame N's colours as a binary PPM.\n",
+    runImageCommand,
+};
 
 } // namespace tsl

@@ -1,8 +1,9 @@
 #pragma once
 // tessellate-cli image FILE [--frame N] [--ppm OUT.ppm]
+#include "cli/CliCommand.h"
+
 namespace tsl {
 
-// Runs the image command on the arguments after "image"; returns the exit code.
-int runImageCommand(int argc, char** argv);
+extern const CliCommand imageCommand;
 
 } // namespace tsl

@@ -1,10 +1,11 @@
 #pragma once
 // tessellate-cli info FILE.qmp [--password TEXT] [--no-cells]
-// tessellate-cli convert IN.qmp [OUT.qmp]
+// tessellate-cli convert IN.qmp [OUT.qmp] [--password TEXT]
+#include "cli/CliCommand.h"
+
 namespace tsl {
 
-// Each runs on the arguments after its command name and returns the exit code.
-int runInfoCommand(int argc, char** argv);
-int runConvertCommand(int argc, char** argv);
+extern const CliCommand infoCommand;
+extern const CliCommand convertCommand;
 
 } // namespace tsl

@@ -1,21 +1,59 @@
 // tessellate-cli: the editor's core without a window, for scripts.
+#include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/LevelCommands.h"
+#include "cli/TilesetCommand.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
+
+namespace {
+
+const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertCommand, &tsl::tilesetCommand,
+                                           &tsl::imageCommand, &tsl::compileCommand};
+
+void listCommands(std::FILE* to)
+{
+    std::fputs("usage: tessellate-cli COMMAND [ARGUMENTS]   (tessellate-cli COMMAND --help for its arguments)\n"
+               "commands:\n",
+               to);
+    for (const tsl::CliCommand* command : commands)
+        std::fprintf(to, "  %-9.*s %.*s\n", int(command->name.size()), command->name.data(),
+                     int(command->summary.size()), command->summary.data());
+}
+
+void print(std::FILE* to, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), to);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "image") == 0)
-        return tsl::runImageCommand(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "compile") == 0)
-        return tsl::runCompileCommand(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "info") == 0)
-        return tsl::runInfoCommand(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
-        return tsl::runConvertCommand(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: tessellate-cli <command> ...\n");
-    return 2;
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        listCommands(stdout);
+        return 0;
+    }
+    const auto found = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const tsl::CliCommand* command) { return command->name == first; });
+    if (found == std::end(commands)) {
+        if (!first.empty())
+            std::fprintf(stderr, "tessellate-cli: unknown command \"%s\"\n", argv[1]);
+        listCommands(stderr);
+        return tsl::kBadArguments;
+    }
+    const tsl::CliCommand& command = **found;
+    const bool help = std::any_of(argv + 2, argv + argc, [](std::string_view a) { return a == "--help" || a == "-h"; });
+    if (help) {
+        print(stdout, command.usage);
+        return 0;
+    }
+    const int code = command.run(argc - 2, argv + 2);
+    if (code == tsl::kBadArguments)
+        print(stderr, command.usage);
+    return code;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace tsl {
@@ -127,6 +128,31 @@ TEST(DocumentSession, RecentFilesKeepFourNewestFirstAndSurviveARestart)
     s.document.openResult = false;
     s.session.openFile("/d.qmp");
     EXPECT_EQ(s.recent.files(), (std::vector<std::string>{"/c.qmp", "/e.qmp", "/b.qmp"}));
+}
+
+// However a file is named (a relative name, "..", a link to it), it has one
+// entry, stored absolute; a list written with two spellings of one file reads
+// back as one entry.
+TEST(DocumentSession, RecentFilesNameEachFileOnceAndAbsolute)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    std::ofstream(dir.file("a.qmp")) << "level";
+    std::filesystem::create_symlink(dir.file("a.qmp"), dir.file("link.qmp"));
+    const std::string canonical = std::filesystem::canonical(dir.file("a.qmp")).string();
+
+    Session s;
+    std::filesystem::current_path(dir.path());
+    for (const std::string& name : {std::string("a.qmp"), dir.file("sub/../a.qmp"), dir.file("link.qmp")})
+        s.session.openFile(name);
+    std::filesystem::current_path(std::filesystem::temp_directory_path()); // outlives the test
+    EXPECT_EQ(s.recent.files(), std::vector<std::string>{canonical});
+
+    s.settings.writeString("Recent File List", "File2", dir.file("sub/../a.qmp"));
+    s.settings.writeString("Recent File List", "File3", "/levels/other.qmp");
+    RecentFileList again(s.settings);
+    again.load();
+    EXPECT_EQ(again.files(), (std::vector<std::string>{canonical, "/levels/other.qmp"}));
 }
 
 TEST(DocumentSession, TitleCarriesTheModifiedMark)

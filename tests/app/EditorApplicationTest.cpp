@@ -1,5 +1,6 @@
 #include "FakeFrameDocument.h"
 #include "app/MainWindow.h"
+#include "app/CommandLine.h"
 #include "app/EditorApplication.h"
 #include "drawing/DibSurface.h"
 #include "commands/CommandIds.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -368,6 +370,63 @@ TEST(EditorApplication, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
     app.frame()->resize(1024, 768);
     QApplication::processEvents();
     EXPECT_EQ(app.frame()->layerView().scroll().position(), (ScrollModel::Point{96, 64}));
+}
+
+// The level's stored position, further down than the view's size before the
+// first layout allows, is where the view stands once shown, and what the
+// next save stores.
+TEST(EditorApplication, ALevelFromTheCommandLineOpensAtItsStoredPosition)
+{
+    AppFixture f;
+    const std::string level = f.folder.file("tall.qmp");
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument doc(quiet, status);
+        doc.layer(3).resize(200, 200);
+        doc.frame = {3, 1000, 2000};
+        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+    }
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        AppEnvironment env = f.environment();
+        env.showWindow = shown;
+        EditorApplication app(env);
+        ASSERT_EQ(app.initInstance(level), std::nullopt);
+        QApplication::processEvents();
+        if (shown)
+            EXPECT_EQ(app.frame()->layerView().scroll().position(), (ScrollModel::Point{1000, 2000}));
+        ASSERT_TRUE(app.frame()->session().fileSave()) << f.prompter.last();
+
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument saved(quiet, status);
+        ASSERT_TRUE(saved.openLevel(level));
+        EXPECT_EQ(saved.frame.scrollX, 1000u);
+        EXPECT_EQ(saved.frame.scrollY, 2000u);
+    }
+}
+
+// "cd proj; tessellate mine" opens proj/mine.qmp, although start-up makes the
+// program folder the current one.
+TEST(EditorApplication, ACommandLineNameIsTakenFromTheUsersFolder)
+{
+    AppFixture f;
+    test::TempDir project;
+    const std::string level = project.file("mine.qmp");
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument doc(quiet, status);
+        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+    }
+    std::filesystem::current_path(project.path());
+    EditorApplication app(f.environment());
+    const std::optional<int> exitCode = app.initInstance(parseCommandLine("mine")->levelPath);
+    std::filesystem::current_path(std::filesystem::temp_directory_path()); // outlives the test
+    ASSERT_EQ(exitCode, std::nullopt);
+    EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{});
+    EXPECT_EQ(app.document()->pathName(), level);
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 #include "views/TilesView.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -411,6 +415,60 @@ TEST(MainWindow, HoverMovesTheActiveViewAndItsKeys)
     EXPECT_FALSE(f.frame->layerView().isHot());
     EXPECT_EQ(QApplication::focusWidget(), &f.frame->tilesView());
     EXPECT_EQ(f.frame->hoverTracker().views().size(), 4u);
+}
+
+// Choosing a recent entry opens that file and moves it to the front; the
+// others keep their order, in the menu and in the settings.
+TEST(MainWindow, ARecentEntryOpensThroughItsMenuCommand)
+{
+    FrameFixture f;
+    const std::vector<std::string> stored = {"/levels/a.qmp", "/levels/b.qmp", "/levels/c.qmp"};
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        f.settings.writeString("Recent File List", "File" + std::to_string(i + 1), stored[i]);
+    f.create();
+    f.frame->onCommand(cmd::FileMru1 + 1);
+    EXPECT_EQ(f.document.calls, std::vector<std::string>{"open /levels/b.qmp"});
+    const std::vector<std::string> wanted = {"/levels/b.qmp", "/levels/a.qmp", "/levels/c.qmp"};
+    EXPECT_EQ(f.frame->recentFiles().files(), wanted);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_EQ(f.settings.readString("Recent File List", "File" + std::to_string(i + 1), ""), wanted[i]);
+    EXPECT_EQ(f.frame->windowTitle().toStdString(), "Fennick - b.qmp[*]");
+}
+
+// Without a window manager nobody hands the keys back after a modal dialog:
+// the frame does, to the view that had them.
+TEST(MainWindow, KeysReachTheActiveViewAfterADialogCloses)
+{
+    FrameFixture f;
+    f.create();
+    f.showWithClientSize(1024, 700);
+    f.frame->activateWindow();
+    f.frame->layerView().setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &f.frame->layerView());
+
+    const auto closeTheDialog = [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->close();
+    };
+    for (const char* kind : {"message box", "dialog"}) {
+        SCOPED_TRACE(kind);
+        QTimer::singleShot(0, closeTheDialog);
+        if (std::string(kind) == "message box") {
+            QMessageBox::information(f.frame.get(), QStringLiteral("Tessellate"), QStringLiteral("Done"));
+        } else {
+            QDialog dialog(f.frame.get());
+            dialog.exec();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), f.frame.get());
+        EXPECT_EQ(QApplication::focusWidget(), &f.frame->layerView());
+        // A key goes where the application sends it: to the focus widget.
+        const int before = f.frame->currentLayer();
+        QTest::keyClick(static_cast<QWidget*>(nullptr), before == 1 ? Qt::Key_3 : Qt::Key_2);
+        EXPECT_EQ(f.frame->currentLayer(), before == 1 ? 2 : 1);
+    }
 }
 
 } // namespace

@@ -3,37 +3,23 @@
 #include "level/LevelFormat.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
+#include "support/CliRun.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <memory>
+#include <set>
 
 namespace tsl {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out, err;
-};
-
-CliRun runCli(const std::string& arguments, const test::TempDir& dir)
-{
-    const std::string outFile = dir.file("out.txt"), errFile = dir.file("err.txt");
-    const std::string command = "'" + std::string(TESSELLATE_BIN_DIR) + "/tessellate-cli' " + arguments + " >'"
-                                + outFile + "' 2>'" + errFile + "'";
-    const int status = std::system(command.c_str());
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outFile), slurp(errFile)};
-}
+using test::CliRun;
+using test::runCli;
 
 struct LevelFixture : ::testing::Test {
     test::TempDir dir;
@@ -94,7 +80,8 @@ TEST_F(LevelFixture, InfoRefusals)
         {"info '" + dir.file("a.qmp") + "' --password nope",
          "The password you entered is incorrect. You must provide the correct password to load this level.\n\n"
          "Please type the exact password and retry.\n"},
-        {"info '" + dir.file("a.qmp") + "'", ""}, // no password given: the request is cancelled, silently
+        {"info '" + dir.file("a.qmp") + "'",
+         "The level \"" + dir.file("a.qmp") + "\" is protected by a password: give it with --password TEXT\n"},
         {"info '" + dir.file("junk.qmp") + "'", "The file \"junk.qmp\" is not a level file, it cannot be loaded\n"},
         {"info '" + dir.file("none.qmp") + "'", dir.file("none.qmp") + ": File not found\n"},
     };
@@ -119,6 +106,42 @@ TEST_F(LevelFixture, ConvertWritesTheLevelAgain)
 
     std::ofstream(dir.file("junk.qmp")) << "junk";
     EXPECT_EQ(runCli("convert '" + dir.file("junk.qmp") + "'", dir).exitCode, 3);
+}
+
+// A converter only rewrites levels that exist: a name that does not, and an
+// option, never become a new level file.
+TEST_F(LevelFixture, ConvertRefusesWhatIsNotAnExistingLevel)
+{
+    doc->setPassword(passwordHashOf("pw"));
+    ASSERT_TRUE(doc->saveLevel(dir.file("locked.qmp")));
+    std::filesystem::create_directory(dir.file("folder.qmp"));
+    struct Row { std::string args; int exitCode; std::string err; };
+    const Row rows[] = {
+        {"convert missing.qmp", 3, "missing.qmp: File not found\n"},
+        {"convert missing.qmp out.qmp", 3, "missing.qmp: File not found\n"},
+        {"convert folder.qmp", 3, "folder.qmp: is a folder, not a level file\n"},
+        {"convert -x", 2, "usage: tessellate-cli convert"},
+        {"convert locked.qmp --password", 2, "usage: tessellate-cli convert"},
+        {"convert locked.qmp out.qmp", 3,
+         "The level \"locked.qmp\" is protected by a password: give it with --password TEXT\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        const CliRun run = runCli(row.args, dir);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.err.substr(0, row.err.size()), row.err);
+    }
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"locked.qmp", "folder.qmp", "out.txt", "err.txt"}));
+
+    const CliRun unlocked = runCli("convert locked.qmp out.qmp --password pw", dir);
+    EXPECT_EQ(unlocked.exitCode, 0) << unlocked.err;
+    auto check = std::make_unique<LevelDocument>(prompter, status);
+    prompter.passwords = {"pw"};
+    ASSERT_TRUE(check->openLevel(dir.file("out.qmp"))) << prompter.last();
+    EXPECT_EQ(check->passwordHash(), passwordHashOf("pw"));
 }
 
 } // namespace

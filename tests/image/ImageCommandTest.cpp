@@ -45,7 +45,7 @@ TEST(ImageCommandTest, PrintsTheImageAndWritesAFrameAsPpm)
     writeFileSafely(dir.file("tiles.pcx"), encodePcx(picture));
     CliResult single = runCli(dir, "'" + dir.file("tiles.pcx") + "' --ppm '" + dir.file("tiles.ppm") + "'");
     EXPECT_EQ(single.exitCode, 0) << single.err;
-    EXPECT_EQ(single.out, "{\"format\": \"ZSoft PCX\", \"width\": 32, \"height\": 8, \"frames\": 1}\n");
+    EXPECT_EQ(single.out, "{\"format\":\"ZSoft PCX\",\"width\":32,\"height\":8,\"frames\":1}\n");
     EXPECT_EQ(single.err, "");
     EXPECT_EQ(readFileBytes(dir.file("tiles.ppm")), ppmOf(picture.pixels, 32, 8, picture.palette));
 
@@ -55,7 +55,7 @@ TEST(ImageCommandTest, PrintsTheImageAndWritesAFrameAsPpm)
     writeFileSafely(dir.file("anim.flc"), encodeFlc(frames, 32, 8, picture.palette));
     CliResult animation = runCli(dir, "'" + dir.file("anim.flc") + "' --frame 2 --ppm '" + dir.file("f2.ppm") + "'");
     EXPECT_EQ(animation.exitCode, 0) << animation.err;
-    EXPECT_EQ(animation.out, "{\"format\": \"AutoDesk Flic\", \"width\": 32, \"height\": 8, \"frames\": 3}\n");
+    EXPECT_EQ(animation.out, "{\"format\":\"AutoDesk Flic\",\"width\":32,\"height\":8,\"frames\":3}\n");
     EXPECT_EQ(readFileBytes(dir.file("f2.ppm")), ppmOf(frames[1], 32, 8, picture.palette));
 }
 

@@ -2,7 +2,9 @@
 """The editor in a real window: started under Xvfb (24-bit screen) on the
 bundled sample level, it maps its main window titled after the level with no
 message box over it, the window shows the editor (many colours, not one flat
-area), and the program exits with code 0 when the window is closed.
+area), keys typed after a modal dialog closed still reach it (there is no
+window manager to give the focus back), and the program exits with code 0
+when the window is closed.
 
 Usage: real_window_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run, see run_real_window_test.sh)
 """
@@ -27,8 +29,37 @@ MIN_COLOURS = 200
 MIN_SPREAD = 0.05
 
 
+DIALOG_SECONDS = 10
+
+
 class Failure(Exception):
     pass
+
+
+def xdotool_keys(*keys):
+    """Typed as on a keyboard: they go to the window that has the X focus."""
+    subprocess.run(["xdotool", "key", "--delay", "50"] + list(keys), check=True, timeout=30)
+
+
+def check_keys_after_dialog(display, window, still_running):
+    """Opens the About box from the Help menu, closes it with Escape, and
+    starts a new level with Ctrl+N: the title then names "Untitled"."""
+    xdotool_keys("alt+h", "a")
+    about = display.wait_for("About Fennick", DIALOG_SECONDS, still_running)
+    if not about:
+        raise Failure("Alt+H, A did not open the About box; windows: %s"
+                      % [w.title for w in display.mapped_top_level_windows()])
+    xdotool_keys("Escape")
+    end = time.monotonic() + DIALOG_SECONDS
+    while display.find("About Fennick") and time.monotonic() < end:
+        time.sleep(0.1)
+    if display.find("About Fennick"):
+        raise Failure("Escape did not close the About box")
+    xdotool_keys("ctrl+n")
+    if not display.wait_for("Fennick - Untitled", DIALOG_SECONDS, still_running):
+        titles = [w.title for w in display.mapped_top_level_windows()]
+        raise Failure("Ctrl+N after the About box closed did not start a new level: the keys went nowhere; "
+                      "windows: %s" % titles)
 
 
 def window_colours(shot, window):
@@ -68,6 +99,8 @@ def check_editor(editor, level, shot, log):
             raise Failure("the editor's window looks blank: %d colours, grey spread %.3f (screenshot %s)"
                           % (colours, spread, shot))
 
+        check_keys_after_dialog(display, window, lambda: process.poll() is None)
+
         display.request_close(window.id)
         try:
             code = process.wait(timeout=EXIT_SECONDS)
@@ -77,7 +110,7 @@ def check_editor(editor, level, shot, log):
                           % (EXIT_SECONDS, others))
         if code != 0:
             raise Failure("the editor exited with code %d after its window was closed" % code)
-        return "window '%s' %dx%d, %d colours, grey spread %.3f, exit code 0" % (
+        return "window '%s' %dx%d, %d colours, grey spread %.3f, keys after a dialog, exit code 0" % (
             window.title, window.width, window.height, colours, spread)
     finally:
         display.close()

@@ -5,7 +5,7 @@ set -euo pipefail
 bin_dir="$1"
 screenshot="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xvfb-run xauth import convert python3; do
+for tool in xvfb-run xauth import convert python3 xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: $tool is not installed (make deps installs it)"
         exit 1

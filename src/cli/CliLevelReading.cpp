@@ -1,0 +1,42 @@
+#include "cli/CliLevelReading.h"
+
+#include "level/LevelDocument.h"
+#include "level/LevelSerializer.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
+
+#include <cstdio>
+
+namespace tsl {
+
+CliPrompter::CliPrompter(std::string levelPath, std::optional<std::string> password)
+    : levelPath_(std::move(levelPath)), password_(std::move(password))
+{
+}
+
+std::optional<std::string> CliPrompter::askPassword()
+{
+    if (asked_)
+        return std::nullopt;
+    asked_ = true;
+    if (!password_)
+        message("The level \"" + levelPath_ + "\" is protected by a password: give it with --password TEXT",
+                PromptIcon::Stop);
+    return password_;
+}
+
+std::optional<std::vector<std::uint8_t>> readLevelFile(LevelDocument& doc, const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = readFileBytes(path);
+    } catch (const FileError& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), fileErrorReason(e.cause()));
+        return std::nullopt;
+    }
+    if (!LevelSerializer::read(doc, bytes, fileNameOf(path)))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace tsl
