@@ -6,6 +6,7 @@
 #include "level/LevelDocument.h"
 #include "platform/ByteView.h"
 #include "level/LevelConvert.h"
+#include "level/LevelFileBytes.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
 #include "platform/FileError.h"
@@ -155,13 +156,10 @@ int runInfoCommand(int argc, char** argv)
     CliPrompter prompter(password);
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = readFileBytes(path);
-    } catch (const FileError& e) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), fileErrorReason(e.cause()));
+    const std::optional<std::vector<std::uint8_t>> read = readLevelFileBytes(path, prompter);
+    if (!read)
         return 1;
-    }
+    const std::vector<std::uint8_t>& bytes = *read;
     if (!LevelSerializer::read(*doc, bytes, fileNameOf(path)))
         return 1;
     // As opening the level in the editor does: its tileset from the program
