@@ -153,9 +153,11 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     status_.target = &frame_->status();
     document_->setListener(frame_.get());
     tileTypeNames_ = TileTypeNames::read(configPath_);
-    events_.load(configPath_, *env_.prompter);
+    // One event table for the whole editor: the document's, which the save
+    // checks read and which survives every new or opened level.
+    document_->eventDefinitions.load(configPath_, *env_.prompter);
     frame_->tileTypeName = [this](int type) { return tileTypeNames_.name(type); };
-    frame_->describeEvent = [this](std::uint32_t word) { return events_.describe(word); };
+    frame_->describeEvent = [this](std::uint32_t word) { return document_->eventDefinitions.describe(word); };
     frame_->onTilesetChosen = [this](int index, const std::string& text) {
         chooseTileset(*document_, tilesets_, index, text, *env_.prompter);
         refillTilesetChoices(); // also after a failed choice, which leaves the level as it was

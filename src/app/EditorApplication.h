@@ -5,7 +5,6 @@
 // processing on a 16 ms timer, help, and the settings written at exit.
 #include "app/IdleRules.h"
 #include "app/StartupChecks.h"
-#include "events/EventDefinitionTable.h"
 #include "level/TileTypeNames.h"
 #include "tileset/TilesetList.h"
 #include "platform/StatusSink.h"
@@ -113,7 +112,6 @@ private:
     // The status bar's names for the tile type and the event under the pointer.
     TileTypeNames tileTypeNames_;
     TilesetList tilesets_;
-    EventDefinitionTable events_;
 
     std::string configPath_;
     std::string programFolder_;

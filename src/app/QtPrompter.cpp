@@ -3,7 +3,9 @@
 #include "app/PasswordDialogsQt.h"
 #include "app/QtText.h"
 
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -59,6 +61,16 @@ std::optional<std::string> QtPrompter::askPassword()
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->values()[0];
+}
+
+void QtPrompter::note(const std::string& text)
+{
+    auto* window = qobject_cast<QMainWindow*>(parent_);
+    if (!window) {
+        message(text, PromptIcon::Information);
+        return;
+    }
+    window->statusBar()->showMessage(tsl::toQt(text), kNoteMilliseconds);
 }
 
 } // namespace tsl

@@ -13,6 +13,9 @@ public:
     void message(const std::string& text, PromptIcon icon) override;
     PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
     std::optional<std::string> askPassword() override;
+    // In the status bar of the window it belongs to, for a while.
+    void note(const std::string& text) override;
+    static constexpr int kNoteMilliseconds = 30000;
 
 private:
     QWidget* parent_ = nullptr;

@@ -1,11 +1,10 @@
 #include "cli/CliLevelReading.h"
 
 #include "level/LevelDocument.h"
+#include "level/LevelFileBytes.h"
 #include "level/LevelSerializer.h"
-#include "platform/FileError.h"
 #include "platform/Files.h"
 
-#include <cstdio>
 
 namespace tsl {
 
@@ -27,14 +26,10 @@ std::optional<std::string> CliPrompter::askPassword()
 
 std::optional<std::vector<std::uint8_t>> readLevelFile(LevelDocument& doc, const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = readFileBytes(path);
-    } catch (const FileError& e) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), fileErrorReason(e.cause()));
-        return std::nullopt;
-    }
-    if (!LevelSerializer::read(doc, bytes, fileNameOf(path)))
+    // Only a regular file no longer than the longest level is read; a
+    // refusal has been said through the document's prompter.
+    std::optional<std::vector<std::uint8_t>> bytes = readLevelFileBytes(path, doc.prompter());
+    if (!bytes || !LevelSerializer::read(doc, *bytes, fileNameOf(path)))
         return std::nullopt;
     return bytes;
 }

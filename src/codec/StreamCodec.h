@@ -16,6 +16,16 @@ public:
     // Level and tileset files check everything after their 262-byte head.
     static constexpr std::size_t TailOffset = 262;
 
+    // The most bytes a stream of `length` bytes takes compressed, by this
+    // writer or an ordinary zlib one: incompressible data goes into stored
+    // blocks (5 bytes a block) plus a flush marker after each piece, well
+    // under 1/256 of the data, and the zlib header and checksum. For the
+    // length limits of the file formats, not for sizing buffers.
+    static constexpr std::uint64_t largestCompressedSize(std::uint64_t length)
+    {
+        return length + length / 256 + 1024;
+    }
+
     // Appends the compressed form of data to out; returns the compressed size.
     static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace tsl {
 
@@ -30,13 +31,19 @@ bool ImageReader::open(const std::string& filePath, bool reportOpenFailure)
 {
     start(filePath);
     try {
-        fileData_ = readFileBytes(path);
-    } catch (const FileError&) {
+        fileData_ = readFileBytes(path, maxFileBytes);
+    } catch (const FileError& error) {
         if (reportOpenFailure)
-            writeLine("The " + formatName + " file \"" + path + "\" couldn't be opened - Unknown reason");
+            writeLine("The " + formatName + " file \"" + path + "\" couldn't be opened - "
+                      + fileErrorReason(error.cause()));
         return false;
     }
-    return parseFile();
+    try {
+        return parseFile();
+    } catch (const std::bad_alloc&) {
+        writeLine("The " + description + " needs more memory than there is");
+        return false;
+    }
 }
 
 bool ImageReader::openBytes(const std::string& filePath, std::vector<std::uint8_t> bytes)

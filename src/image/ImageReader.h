@@ -60,6 +60,11 @@ public:
     // Pictures past this many pixels are refused as not supported: a few
     // header bytes must not make a reader allocate gigabytes.
     static constexpr std::int64_t maxPixels = std::int64_t{1} << 24;
+    // Files past this many bytes are not read at all. A picture at the pixel
+    // limit takes at most two bytes a pixel in any of these formats (a
+    // run-length worst case); as much again leaves room for the later frames
+    // of an animation.
+    static constexpr std::uint64_t maxFileBytes = 4 * maxPixels;
 
 protected:
     // Parses fileData_ after it has been read: header, and the picture of

@@ -128,6 +128,15 @@ bool Layer::hasUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) co
     });
 }
 
+std::uint32_t Layer::highestPlainTile() const
+{
+    std::uint32_t highest = 0;
+    for (TileWord w : tiles_)
+        if (!isAnimated(w))
+            highest = std::max<std::uint32_t>(highest, tileIndex(w));
+    return highest;
+}
+
 bool Layer::removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount)
 {
     bool changed = false;

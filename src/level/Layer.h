@@ -61,6 +61,10 @@ public:
     // returns whether any word changed.
     bool removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount);
 
+    // The highest tile slot a plain (not animated) word of this layer names,
+    // mirrored or not; 0 when there is none.
+    std::uint32_t highestPlainTile() const;
+
     // Cell access; x < width and y < height are the caller's business.
     TileWord tile(std::uint32_t x, std::uint32_t y) const { return tiles_[y * width_ + x]; }
     void setTile(std::uint32_t x, std::uint32_t y, TileWord w) { tiles_[y * width_ + x] = w; }

@@ -1,5 +1,6 @@
 #include "level/LevelDocument.h"
 
+#include "level/LevelFileBytes.h"
 #include "level/LevelSerializer.h"
 #include "level/SaveChecks.h"
 #include "platform/FileError.h"
@@ -7,6 +8,9 @@
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 #include "tileset/TilesetReader.h"
+
+#include <new>
+#include <optional>
 
 namespace tsl {
 
@@ -86,15 +90,18 @@ bool LevelDocument::openLevel(const std::string& path)
     deleteContents();
     bool loaded = false;
     try {
-        const std::vector<std::uint8_t> bytes = readFileBytes(path);
-        loaded = LevelSerializer::read(*this, bytes, fileNameOf(path));
-    } catch (const FileError& e) {
-        prompter_.message("The level file \"" + fileNameOf(path) + "\" could not be opened: "
-                              + fileErrorReason(e.cause()) + ".",
+        if (std::optional<std::vector<std::uint8_t>> bytes = readLevelFileBytes(path, prompter_))
+            loaded = LevelSerializer::read(*this, *bytes, fileNameOf(path));
+        if (loaded)
+            loadLevelTileset(properties.tilesetName);
+    } catch (const std::bad_alloc&) {
+        // The layers of a large level did not fit: what was read is dropped below.
+        loaded = false;
+        status_.setStatus("");
+        prompter_.message("There is not enough memory to open the level file \"" + fileNameOf(path) + "\".",
                           PromptIcon::Stop);
     }
     if (loaded) {
-        loadLevelTileset(properties.tilesetName);
         setPathName(path);
     } else {
         // Whatever the reader had taken in is dropped: an early end leaves a
@@ -112,11 +119,17 @@ bool LevelDocument::saveLevel(const std::string& path)
 {
     if (!runSaveChecks())
         return false;
-    std::optional<std::vector<std::uint8_t>> bytes = LevelSerializer::write(*this);
-    if (!bytes)
-        return false;
     try {
+        std::optional<std::vector<std::uint8_t>> bytes = LevelSerializer::write(*this);
+        if (!bytes)
+            return false;
         writeFileSafely(path, *bytes);
+    } catch (const std::bad_alloc&) {
+        status_.setStatus("");
+        prompter_.message("There is not enough memory to save the level to \"" + fileNameOf(path)
+                              + "\".\n\nThe file on disk was left as it was.",
+                          PromptIcon::Stop);
+        return false;
     } catch (const FileError& e) {
         prompter_.message("The level could not be saved to \"" + fileNameOf(path) + "\": "
                               + fileErrorReason(e.cause()) + ".\n\nThe file on disk was left as it was.",

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "codec/FileNote.h"
+#include "codec/StreamCodec.h"
+#include "level/TileWord.h"
 
 namespace tsl::levelfile {
 
@@ -68,5 +70,16 @@ constexpr std::uint16_t AnimOffsetOverflow = 0x8000;
 
 constexpr std::size_t QuadWords = 4;
 constexpr std::size_t MaxQuadEntries = 65536; // map indices are 16 bits
+
+// The longest a level file can be: the head, then each stream at the largest
+// size the data model allows, compressed as badly as a zlib writer can. A
+// longer file is refused before it is read.
+constexpr std::uint64_t MaxEventMapBytes = std::uint64_t{MaxLayerSize} * MaxLayerSize * sizeof(EventWord);
+constexpr std::uint64_t MaxDictionaryBytes = MaxQuadEntries * QuadWords * sizeof(TileWord);
+constexpr std::uint64_t MaxGroupMapBytes =
+    std::uint64_t{LayerCount} * MaxLayerSize * ((MaxLayerSize + 3) / 4) * sizeof(std::uint16_t);
+constexpr std::uint64_t MaxLevelFileSize =
+    StreamsOffset + StreamCodec::largestCompressedSize(InfoSize) + StreamCodec::largestCompressedSize(MaxEventMapBytes)
+    + StreamCodec::largestCompressedSize(MaxDictionaryBytes) + StreamCodec::largestCompressedSize(MaxGroupMapBytes);
 
 } // namespace tsl::levelfile

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace tsl {
 
@@ -25,6 +26,14 @@ static_assert(std::endian::native == std::endian::little,
 namespace {
 
 using namespace levelfile;
+
+std::string droppedCellsNote(std::size_t cells, const std::string& fileName)
+{
+    const std::string count = std::to_string(cells);
+    return "The file \"" + fileName + "\" holds "
+           + (cells == 1 ? "1 cell whose tile word this editor cannot use; it was read as an empty cell."
+                         : count + " cells whose tile words this editor cannot use; they were read as empty cells.");
+}
 
 // A file that breaks the format or the data model after its header checked out.
 struct Corrupted {};
@@ -51,20 +60,18 @@ struct Reader {
     std::array<DecodedLayer, LayerCount> layers{};
     std::uint16_t animOffset = 0;
     std::vector<TileWord> dictionary; // four memory-form words per entry
+    // Per entry, bit k set when word k had no memory form and was emptied.
+    std::vector<std::uint8_t> droppedWords;
+    bool anyDropped = false;
+    std::size_t droppedCells = 0; // cells of the layers that got an emptied word
 
-    void corruptedMessage()
-    {
-        prompter.message("The file \"" + fileName + "\" is corrupted, it cannot be loaded", PromptIcon::None);
-    }
+    void corruptedMessage() { prompter.message(LevelSerializer::corruptedText(fileName), PromptIcon::None); }
 
     bool checkNoteAndMagic()
     {
-        const bool ok = file.has(0, NoteSize + 8)
-                        && std::equal(Note.begin(), Note.end(), file.slice(0, NoteSize).begin())
-                        && std::memcmp(file.slice(HeaderOffset, 4).data(), "LEVL", 4) == 0;
+        const bool ok = LevelSerializer::hasLevelHead(file.slice(0, file.size()));
         if (!ok)
-            prompter.message("The file \"" + fileName + "\" is not a level file, it cannot be loaded",
-                             PromptIcon::Stop);
+            prompter.message(LevelSerializer::notALevelText(fileName), PromptIcon::Stop);
         return ok;
     }
 
@@ -178,9 +185,14 @@ struct Reader {
 
     // Dictionary entries in memory form: the mirror bit back in bit 13 and
     // slots at or above animOffset turned into animated-tile indices.
+    // A word that has no memory form (bits 11, 12 or 14 set, or an animated
+    // index past 128) is one odd cell, not a broken file: other writers store
+    // a mirrored animation they have no record for that way. It reads as an
+    // empty cell and is counted, so the user hears what was dropped.
     void decodeDictionary(const std::vector<std::uint16_t>& fileWords)
     {
         dictionary.resize(fileWords.size());
+        droppedWords.assign(fileWords.size() / QuadWords, 0);
         for (std::size_t k = 0; k < fileWords.size(); ++k) {
             std::uint32_t w = fileWords[k];
             if (w & FileMirrored)
@@ -188,9 +200,23 @@ struct Reader {
             if ((w & TileIndexMask) >= animOffset)
                 w = (w - animOffset + TileAnimated) & 0xFFFF;
             const bool valid = (w & 0x5C00) == 0 && (!(w & TileAnimated) || tileIndex(w) < AnimTileCount);
-            if (!valid)
-                throw Corrupted();
+            if (!valid) {
+                w = 0;
+                droppedWords[k / QuadWords] |= static_cast<std::uint8_t>(1u << (k % QuadWords));
+                anyDropped = true;
+            }
             dictionary[k] = static_cast<TileWord>(w);
+        }
+    }
+
+    // The emptied words of the groups of one row that land inside the layer.
+    void countDropped(const std::uint16_t* indices, std::uint32_t count, std::uint32_t width)
+    {
+        for (std::uint32_t g = 0; g < count; ++g) {
+            const std::uint8_t mask = droppedWords[indices[g]];
+            for (std::uint32_t k = 0; mask != 0 && k < QuadWords; ++k)
+                if ((mask >> k & 1u) && QuadWords * g + k < width)
+                    ++droppedCells;
         }
     }
 
@@ -316,6 +342,8 @@ struct Reader {
                     highest = std::max(highest, indices[g]);
                 if (count > 0 && highest >= entries)
                     throw Corrupted();
+                if (anyDropped)
+                    countDropped(indices.data(), count, width);
                 TileWord* row = layer.tileRow(y);
                 std::uint32_t g = 0;
                 for (; g < whole; ++g)
@@ -362,11 +390,31 @@ struct Reader {
             corruptedMessage();
             return false;
         }
+        if (droppedCells > 0)
+            prompter.note(droppedCellsNote(droppedCells, fileName));
         return true;
     }
 };
 
 } // namespace
+
+std::string LevelSerializer::notALevelText(const std::string& fileName)
+{
+    return "The file \"" + fileName + "\" is not a level file, it cannot be loaded";
+}
+
+std::string LevelSerializer::corruptedText(const std::string& fileName)
+{
+    return "The file \"" + fileName + "\" is corrupted, it cannot be loaded";
+}
+
+bool LevelSerializer::hasLevelHead(std::span<const std::uint8_t> bytes)
+{
+    using namespace levelfile;
+    const ByteView view(bytes);
+    return view.has(0, NoteSize + 8) && std::equal(Note.begin(), Note.end(), view.slice(0, NoteSize).begin())
+           && std::memcmp(view.slice(HeaderOffset, 4).data(), "LEVL", 4) == 0;
+}
 
 bool LevelSerializer::read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName)
 {

@@ -28,6 +28,13 @@ public:
     // so tools that only look at the level file do not pay for it.
     static bool read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName);
 
+    // The reader's refusals, "The file \"<name>\" is not a level file, it
+    // cannot be loaded" and "... is corrupted, it cannot be loaded".
+    static std::string notALevelText(const std::string& fileName);
+    static std::string corruptedText(const std::string& fileName);
+    // Whether bytes begin with a level file's note and magic.
+    static bool hasLevelHead(std::span<const std::uint8_t> bytes);
+
     // The level file's bytes, version 2.02; nothing when the level cannot be
     // stored (message shown). The document is not changed.
     static std::optional<std::vector<std::uint8_t>> write(LevelDocument& doc);

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -157,9 +158,22 @@ struct Writer {
         }
     }
 
+    // Plain tile words below animOffset, animated ones from it: a tile the
+    // layers name at or past it would read back as an animation. The layers
+    // may name more tiles than the tileset holds (a missing tileset has none),
+    // so the highest tile in use counts as much as the tile count.
+    std::uint32_t tilesInUse() const
+    {
+        std::uint32_t highest = 0;
+        for (int i = 0; i < LayerCount; ++i)
+            if (content[i])
+                highest = std::max(highest, doc.layer(i).highestPlainTile());
+        return std::max<std::uint32_t>(doc.tileset.tileCount, highest == 0 ? 0 : highest + 1);
+    }
+
     std::uint16_t chooseAnimOffset(int animCount)
     {
-        const std::uint32_t tiles = doc.tileset.tileCount;
+        const std::uint32_t tiles = tilesInUse();
         const std::uint32_t total = tiles + static_cast<std::uint32_t>(animCount);
         if (total < TileSlotCount)
             return static_cast<std::uint16_t>(TileSlotCount - animCount);

@@ -24,6 +24,8 @@ const char* fileErrorReason(int cause)
     case FileErrorHardIO: return "Hardware error";
     case FileErrorSharingViolation: return "Sharing violation";
     case FileErrorDiskFull: return "Disk full";
+    case FileErrorNotRegularFile: return "Not a regular file";
+    case FileErrorTooLarge: return "File too large";
     default: return "Unknown error";
     }
 }
@@ -40,6 +42,7 @@ int fileErrorCauseFromErrno(int err)
     case EROFS: return FileErrorAccessDenied;
     case ENOSPC: return FileErrorDiskFull;
     case EIO: return FileErrorHardIO;
+    case EFBIG: return FileErrorTooLarge;
     default: return FileErrorGeneric;
     }
 }

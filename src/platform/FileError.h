@@ -22,6 +22,9 @@ enum FileErrorCause : int {
     FileErrorLockViolation = 12,
     FileErrorDiskFull = 13,
     FileErrorEndOfFile = 14,
+    // Beyond the classic table: what the file layer refuses before reading.
+    FileErrorNotRegularFile = 15, // a folder, FIFO, socket or device
+    FileErrorTooLarge = 16,       // longer than any file of its kind can be
 };
 
 class FileError : public std::runtime_error {

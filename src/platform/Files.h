@@ -8,13 +8,48 @@
 
 namespace tsl {
 
-// Reads a whole file. Throws FileError.
-std::vector<std::uint8_t> readFileBytes(const std::string& path);
+// For files whose format sets no length.
+constexpr std::uint64_t NoFileSizeLimit = ~std::uint64_t{0};
+
+// A regular file open for reading. Only regular files are read: a folder,
+// FIFO, socket or device is refused (FileErrorNotRegularFile) without
+// waiting on it or reading a byte, so a FIFO cannot keep a reader forever.
+// Throws FileError.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The length when the file was opened.
+    std::uint64_t length() const { return length_; }
+    // Up to `count` bytes from the start (fewer when the file is shorter).
+    std::vector<std::uint8_t> head(std::size_t count);
+    // The whole file. A file longer than maxBytes (also one that grows while
+    // it is read) is refused with FileErrorTooLarge before its bytes are held.
+    std::vector<std::uint8_t> readAll(std::uint64_t maxBytes);
+
+private:
+    // Reads up to count bytes at offset; fewer only at the end of the file.
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* into, std::size_t count);
+
+    std::string path_;
+    int fd_ = -1;
+    std::uint64_t length_ = 0;
+};
+
+// Reads a whole regular file of at most maxBytes bytes (see InputFile).
+std::vector<std::uint8_t> readFileBytes(const std::string& path, std::uint64_t maxBytes = NoFileSizeLimit);
 
 // Writes a file the user owns so that a failed or interrupted save never
-// damages the file that was there: the bytes go to a temporary file in the
-// same folder, are flushed, and the temporary replaces the target only when
-// complete. Throws FileError (the target untouched, the temporary removed).
+// damages the file that was there: the bytes go to a temporary file with a
+// short name in the same folder, are flushed with the permissions of the file
+// they replace, and the temporary replaces the target only when complete;
+// then the folder is flushed so the new name survives a crash. A path that is
+// a symbolic link (or a chain of them) writes the file the link ends at and
+// leaves the link as it is. Throws FileError (the target untouched, the
+// temporary removed).
 void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size);
 inline void writeFileSafely(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -24,6 +59,15 @@ inline void writeFileSafely(const std::string& path, const std::vector<std::uint
 // Test hook: when set, writeFileSafely calls it after writing the temporary
 // and before renaming; throwing from it simulates a save failing midway.
 void setSafeWriteFaultHook(std::function<void(const std::string& tempPath)> hook);
+
+// Test hook: told of each step of writeFileSafely as it completes.
+enum class SafeWriteStep { TemporaryWritten, Replaced, FolderSynced };
+void setSafeWriteStepHook(std::function<void(SafeWriteStep)> hook);
+
+// The file a chain of symbolic links starting at path ends at (path itself
+// when it is no link); the end may not exist yet. Throws FileError for a
+// link that cannot be read or a chain of more than 40 links.
+std::string finalLinkTarget(const std::string& path);
 
 bool fileExists(const std::string& path);      // a file, not a folder
 bool folderExists(const std::string& path);

@@ -23,6 +23,11 @@ PromptAnswer HeadlessPrompter::ask(const std::string& text, PromptButtons button
     return PromptAnswer::No;
 }
 
+void HeadlessPrompter::note(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 std::optional<std::string> HeadlessPrompter::askPassword()
 {
     return std::nullopt;

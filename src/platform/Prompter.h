@@ -21,6 +21,10 @@ public:
     // The "Protected Level Password" request of the level reader: the typed
     // password, or nothing when the user cancels.
     virtual std::optional<std::string> askPassword() = 0;
+    // One line that needs no answer (what a read had to leave out). The
+    // editor shows it in the status bar, headless runs on standard error;
+    // a prompter with neither shows it as a message.
+    virtual void note(const std::string& text) { message(text, PromptIcon::Information); }
 };
 
 // Answers for a run without a user (convert mode, the CLI): messages go to
@@ -31,6 +35,7 @@ public:
     void message(const std::string& text, PromptIcon icon) override;
     PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
     std::optional<std::string> askPassword() override;
+    void note(const std::string& text) override;
 };
 
 } // namespace tsl

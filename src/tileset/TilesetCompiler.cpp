@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <sstream>
 
 namespace tsl {
 
@@ -35,12 +37,39 @@ TileMask solidPixels(const std::uint8_t* block, std::size_t stride)
     return mask;
 }
 
+// The reader for a source picture, with every failure told to `errors`
+// (including a name the compiler has no reader for).
+std::unique_ptr<ImageReader> openSourcePicture(const std::string& path, std::ostream& errors)
+{
+    std::unique_ptr<ImageReader> reader = makeImageReader(path, errors);
+    if (!reader) {
+        errors << "\"" << path << "\" is not a PCX, BMP, LBM, ANM, FLI or FLC picture\n";
+        return nullptr;
+    }
+    if (!reader->open(path, true))
+        return nullptr;
+    return reader;
+}
+
+// The first line a reader wrote, as the reason of a log line ("" for none).
+std::string firstLine(const std::ostringstream& errors)
+{
+    const std::string text = errors.str();
+    return text.substr(0, text.find('\n'));
+}
+
+std::string withReason(std::string line, const std::ostringstream& errors)
+{
+    const std::string reason = firstLine(errors);
+    return reason.empty() ? line : line + ": " + reason;
+}
+
 } // namespace
 
 TilesetCompiler::TilesetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host)
     : entries_(std::move(entries)), host_(host), sourceFolder_(programFolder() + "Tiles/"),
       outputFolder_(programFolder()),
-      openImage_([](const std::string& path) { return openImage(path, false); })
+      openImage_(openSourcePicture)
 {
 }
 
@@ -94,6 +123,17 @@ bool TilesetCompiler::build()
 
 void TilesetCompiler::buildEntry(const TilesetEntry& entry)
 {
+    try {
+        buildEntryWork(entry);
+    } catch (const std::bad_alloc&) {
+        work_.clear();
+        log(format("Error! Not enough memory to build '%s'", entry.description.c_str()));
+        ++errorCount_;
+    }
+}
+
+void TilesetCompiler::buildEntryWork(const TilesetEntry& entry)
+{
     work_.clear();
     bool ok = readSource(entry, false);
     if (ok) {
@@ -123,9 +163,11 @@ bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
         return false;
     };
 
-    std::unique_ptr<ImageReader> reader = openImage_(path);
+    // Declared before the reader, which keeps writing to it frame by frame.
+    std::ostringstream readerErrors;
+    std::unique_ptr<ImageReader> reader = openImage_(path, readerErrors);
     if (!reader)
-        return fail(format("Error! Can't open file \"%s\"", path.c_str()));
+        return fail(withReason(format("Error! Can't open file \"%s\"", path.c_str()), readerErrors));
     if (reader->width != SourceWidth)
         return fail(format("Error! Width of image file \"%s\" is %u (should be 320)", name.c_str(),
                            static_cast<unsigned>(reader->width)));
@@ -143,6 +185,11 @@ bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
     std::uint32_t t = 0;
     for (int frame = 0; frame < frames; ++frame) {
         reader->nextFrame();
+        // A damaged frame would repeat the one before it: the entry fails and
+        // the tileset that was there stays.
+        if (reader->frameCorrupt())
+            return fail(withReason(format("Error! Can't read frame %d of file \"%s\"", frame + 1, path.c_str()),
+                                   readerErrors));
         const int rows = reader->height / TileSize;
         // A reader always sizes its pixels for its picture; an image that says
         // otherwise is not read past its end.
@@ -178,6 +225,9 @@ bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
         }
     }
 
+    if (!asMask && t == 0)
+        log(format("Warning! No tiles in file \"%s\" (%d pixels high, %d frame(s); a tile needs 32 rows)",
+                   name.c_str(), reader->height, frames));
     if (asMask) {
         if (t != work_.tileCount)
             return fail(format("Warning! Amount of Tiles not equal to amount of Masks (%u masks in \"%s\", %u "

@@ -13,6 +13,7 @@
 #include "tileset/TilesetEntry.h"
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ class TilesetCompiler : private CompileFeedback {
 public:
     struct CompileAborted {};
 
-    using ImageOpener = std::function<std::unique_ptr<ImageReader>(const std::string& path)>;
+    // Opens a source picture; the reader writes why it failed (the open, or
+    // a corrupt frame later) to `errors`, which the compiler puts in its log.
+    using ImageOpener = std::function<std::unique_ptr<ImageReader>(const std::string& path, std::ostream& errors)>;
 
     // The entries are copied: the build works from the list as it was when it started.
     TilesetCompiler(std::vector<TilesetEntry> entries, CompilerHost& host);
@@ -60,7 +63,9 @@ public:
     const CompilerProgress& progressState() const { return progress_; }
 
 private:
+    // Builds one entry; running out of memory fails that entry only.
     void buildEntry(const TilesetEntry& entry);
+    void buildEntryWork(const TilesetEntry& entry);
     bool readSource(const TilesetEntry& entry, bool asMask);
     void autoMask();
     std::uint32_t writeTileset(const TilesetEntry& entry);

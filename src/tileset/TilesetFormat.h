@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "codec/FileNote.h"
+#include "codec/StreamCodec.h"
 
 namespace tsl {
 
@@ -51,6 +52,15 @@ constexpr std::size_t MaxTransparencyRecordBytes = 1184;
 constexpr std::size_t MaxImageStreamBytes = 1024 * TileImageBytes;
 constexpr std::size_t MaxTransparencyStreamBytes = 1024 * MaxTransparencyRecordBytes;
 constexpr std::size_t MaxMaskStreamBytes = 2048 * TileMaskBytes;
+
+// The longest a TILE file can be: the head and the four streams at their
+// largest, compressed as badly as a zlib writer can. A longer file is refused
+// before it is read.
+constexpr std::uint64_t MaxTilesetFileSize =
+    TilesetStreamsOffset + StreamCodec::largestCompressedSize(tileset_info::Size)
+    + StreamCodec::largestCompressedSize(MaxImageStreamBytes)
+    + StreamCodec::largestCompressedSize(MaxTransparencyStreamBytes)
+    + StreamCodec::largestCompressedSize(MaxMaskStreamBytes);
 
 extern const std::array<std::uint8_t, 8> TilesetMagic;
 

@@ -7,6 +7,7 @@
 #include "tileset/TilesetFormat.h"
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <vector>
 
@@ -132,20 +133,23 @@ bool loadTileset(Tileset& tileset, const std::string& folder, const std::string&
         return false;
     }
     std::string path = resolveFileIgnoringCase(folder, fileName);
-    std::vector<std::uint8_t> bytes;
     try {
-        bytes = readFileBytes(path);
+        // No TILE file is longer than MaxTilesetFileSize: a longer one is
+        // refused (File too large) before its bytes are held.
+        const std::vector<std::uint8_t> bytes = readFileBytes(path, MaxTilesetFileSize);
+        std::string failure = readTileset(tileset, bytes);
+        if (failure.empty())
+            return true;
+        prompter.message("Couldn't load tilset " + path + "\n\n" + failure, PromptIcon::Stop);
     } catch (const FileError& error) {
         tileset.tileCount = 0;
         prompter.message("Couldn't load tileset " + error.fileName() + " ("
                              + fileErrorReason(error.cause()) + ")",
                          PromptIcon::Stop);
-        return false;
+    } catch (const std::bad_alloc&) {
+        tileset.tileCount = 0;
+        prompter.message("Couldn't load tileset " + path + " (not enough memory)", PromptIcon::Stop);
     }
-    std::string failure = readTileset(tileset, bytes);
-    if (failure.empty())
-        return true;
-    prompter.message("Couldn't load tilset " + path + "\n\n" + failure, PromptIcon::Stop);
     return false;
 }
 

@@ -431,3 +431,60 @@ TEST(EditorApplication, ACommandLineNameIsTakenFromTheUsersFolder)
 
 } // namespace
 } // namespace tsl
+
+namespace tsl {
+namespace {
+
+// The save checks read the event table the editor loaded at start-up: a
+// multiplayer level opened from a file keeps its legal events without a
+// question, and an illegal one is listed under its own name.
+TEST(EditorApplication, SavingAMultiplayerLevelUsesTheEventTableLoadedAtStartUp)
+{
+    AppFixture f;
+    {
+        std::ifstream bundled(std::string(TESSELLATE_SOURCE_DIR) + "/data/QMP.ini", std::ios::binary);
+        std::ofstream(f.folder.file("QMP.ini"), std::ios::binary) << bundled.rdbuf();
+        // A tileset, so the empty cells name a known tile and the only question can be about events.
+        std::ifstream tiles(std::string(TESSELLATE_BIN_DIR) + "/Grassland.qmt", std::ios::binary);
+        std::ofstream(f.folder.file("Grassland.qmt"), std::ios::binary) << tiles.rdbuf();
+    }
+    constexpr EventWord legal = 1;    // "One Way Floor", allowed in multiplayer levels
+    constexpr EventWord illegal = 7;  // "Level End", not allowed
+    struct Case {
+        EventWord event;
+        std::vector<std::string> questions;
+    };
+    const Case cases[] = {
+        {legal, {}},
+        {illegal, {"This level contains illegal events for a\nmultiplayer game in the following places:\n\n"
+                   "(  3,   2) Level End\n\nWould you like to remove these events?"}},
+    };
+    for (const Case& c : cases) {
+        const std::string level = f.folder.file("versus.qmp");
+        {
+            test::ScriptedPrompter quiet;
+            NullStatusSink status;
+            LevelDocument doc(quiet, status);
+            doc.newLevel();
+            doc.properties.multiplayer = true;
+            doc.properties.tilesetName = "Grassland.qmt";
+            doc.layer(3).setEvent(2, 1, c.event);
+            ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+        }
+        EditorApplication app(f.environment());
+        ASSERT_EQ(app.initInstance(level), std::nullopt);
+        f.prompter.shown.clear();
+        f.prompter.defaultAnswer = PromptAnswer::No; // keep the events
+        ASSERT_TRUE(app.frame()->session().fileSave()) << f.prompter.last();
+        EXPECT_EQ(f.prompter.texts(), c.questions);
+
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument reread(quiet, status);
+        ASSERT_TRUE(reread.openLevel(level));
+        EXPECT_EQ(reread.layer(3).event(2, 1), c.event);
+    }
+}
+
+} // namespace
+} // namespace tsl

@@ -104,11 +104,41 @@ TEST(CompileCommandTest, BuildsNamedEntriesOfTheTilesetList)
                            " Demo Gone Nowhere",
                        dir.file("err.txt"));
     EXPECT_EQ(mixed.exitCode, 1);
-    EXPECT_NE(mixed.out.find("Error! Can't open file \"" + dir.file("Tiles/gone.pcx") + "\"\n"),
+    EXPECT_NE(mixed.out.find("Error! Can't open file \"" + dir.file("Tiles/gone.pcx") + "\": The ZSoft PCX file \""
+                             + dir.file("Tiles/gone.pcx") + "\" couldn't be opened - File not found\n"),
               std::string::npos)
         << mixed.out;
     EXPECT_NE(mixed.out.find("Done - 1 successfull build(s), 1 error(s)"), std::string::npos);
     EXPECT_NE(slurp(dir.file("err.txt")).find("No tileset \"Nowhere\""), std::string::npos);
+}
+
+// An ANM that declares 10 frames but holds one: the second frame is damage,
+// not a repeat of the first. The build fails with the reader's reason in the
+// log, the tileset built before stays, and the exit code says so.
+TEST(CompileCommandTest, ADamagedSourceFrameFailsTheBuildAndKeepsTheOldTileset)
+{
+    test::TempDir dir;
+    writeBytes(dir.file("demo.bmp"), test::encodeBmp(sourcePicture()));
+    const std::string target = dir.file("walk.qmt");
+    ASSERT_EQ(runCli("compile --source " + dir.file("demo.bmp") + " --description Walk " + target, dir.file("err.txt"))
+                  .exitCode,
+              0);
+    const std::string before = slurp(target);
+
+    const test::Picture frame = test::makePicture(320, 200, 2);
+    test::Bytes anm = test::encodeAnm({frame.pixels}, frame.palette, false);
+    test::putLe32(anm, 64, 10);
+    writeBytes(dir.file("walk.anm"), anm);
+    CliResult run = runCli("compile --source " + dir.file("walk.anm") + " --description Walk " + target,
+                           dir.file("err.txt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("Error! Can't read frame 2 of file \"" + dir.file("walk.anm") + "\": The "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(" is corrupt\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Done - 0 successfull build(s), 1 error(s)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("OK:"), std::string::npos) << run.out;
+    EXPECT_EQ(slurp(target), before);
 }
 
 TEST(CompileCommandTest, BadArgumentsShowTheUsage)

@@ -1,9 +1,12 @@
 // tessellate-cli info and convert, run as the built program.
 #include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
+#include "level/LevelFileParts.h"
+#include "platform/Files.h"
 #include "platform/Prompter.h"
 #include "platform/StatusSink.h"
 #include "support/CliRun.h"
+#include "support/HostileFiles.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -75,6 +78,7 @@ TEST_F(LevelFixture, InfoRefusals)
     doc->setPassword(passwordHashOf("pw"));
     ASSERT_TRUE(doc->saveLevel(dir.file("a.qmp")));
     std::ofstream(dir.file("junk.qmp")) << "junk";
+    test::makeSparseFile(dir.file("big.qmp"), std::uint64_t{1} << 30); // refused by its length, not read
     struct Row { std::string args; std::string err; };
     const Row rows[] = {
         {"info '" + dir.file("a.qmp") + "' --password nope",
@@ -83,7 +87,8 @@ TEST_F(LevelFixture, InfoRefusals)
         {"info '" + dir.file("a.qmp") + "'",
          "The level \"" + dir.file("a.qmp") + "\" is protected by a password: give it with --password TEXT\n"},
         {"info '" + dir.file("junk.qmp") + "'", "The file \"junk.qmp\" is not a level file, it cannot be loaded\n"},
-        {"info '" + dir.file("none.qmp") + "'", dir.file("none.qmp") + ": File not found\n"},
+        {"info '" + dir.file("big.qmp") + "'", "The file \"big.qmp\" is not a level file, it cannot be loaded\n"},
+        {"info '" + dir.file("none.qmp") + "'", "The level file \"none.qmp\" could not be opened: File not found.\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args);
@@ -92,6 +97,25 @@ TEST_F(LevelFixture, InfoRefusals)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, row.err);
     }
+}
+
+// A group word no memory form fits (0x0805: a mirrored animation another
+// writer had no record for) costs its cell only; standard error gets one line.
+TEST_F(LevelFixture, InfoReadsOddCellsAsEmptyAndSaysSoOnStandardError)
+{
+    doc->layer(0).resize(4, 1);
+    doc->layer(0).setTile(0, 0, 5);
+    doc->layer(0).setTile(1, 0, 6);
+    ASSERT_TRUE(doc->saveLevel(dir.file("odd.qmp")));
+    test::LevelFileParts parts = test::LevelFileParts::split(readFileBytes(dir.file("odd.qmp")));
+    FieldWriter(parts.streams[2]).u16(8, 0x0805); // entry 1, word 0: the cell holding tile 5
+    writeFileSafely(dir.file("odd.qmp"), parts.join());
+
+    const CliRun run = runCli("info '" + dir.file("odd.qmp") + "'", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "The file \"odd.qmp\" holds 1 cell whose tile word this editor cannot use; it was read as "
+                       "an empty cell.\n");
+    EXPECT_NE(run.out.find("\"tiles\":[0,6,0,0]"), std::string::npos) << run.out.substr(0, 2000);
 }
 
 TEST_F(LevelFixture, ConvertWritesTheLevelAgain)

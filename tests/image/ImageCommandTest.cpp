@@ -76,7 +76,7 @@ TEST(ImageCommandTest, FailuresGiveTheReadersLineAndExitCode1)
     const Row rows[] = {
         {"'" + dir.file("bad.pcx") + "'", "The ZSoft PCX file \"" + dir.file("bad.pcx") + "\" is corrupt\n"},
         {"'" + dir.file("none.bmp") + "'",
-         "The Windows DIB file \"" + dir.file("none.bmp") + "\" couldn't be opened - Unknown reason\n"},
+         "The Windows DIB file \"" + dir.file("none.bmp") + "\" couldn't be opened - File not found\n"},
         {"'" + dir.file("broken.flc") + "' --frame 2 --ppm '" + dir.file("out.ppm") + "'", "The AutoDesk Flic file \"" + dir.file("broken.flc") + "\" is corrupt\n"},
         {"'" + dir.file("one.bmp") + "' --frame 2", "\"" + dir.file("one.bmp") + "\" has 1 frame(s); frame 2 does not exist\n"},
     };

@@ -1,5 +1,6 @@
 #include "ReaderFixture.h"
 #include "platform/Files.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
 namespace tsl::test {
@@ -47,11 +48,39 @@ TEST(OpenImageTest, AMissingFileIsReportedOnlyWhenAsked)
 
     std::ostringstream loud;
     EXPECT_EQ(openImage(path, true, loud), nullptr);
-    EXPECT_EQ(loud.str(), "The ZSoft PCX file \"" + path + "\" couldn't be opened - Unknown reason\n");
+    EXPECT_EQ(loud.str(), "The ZSoft PCX file \"" + path + "\" couldn't be opened - File not found\n");
 
     std::ostringstream unknown;
     EXPECT_EQ(openImage(dir.file("missing.gif"), true, unknown), nullptr);
     EXPECT_EQ(unknown.str(), "");
+}
+
+// A picture file past the readers' size cap, or a FIFO, is refused with the
+// reason before it is read (in a child with 64 MiB of headroom and an alarm).
+TEST(OpenImageTest, FilesThatCannotBeAPictureAreRefusedBeforeTheyAreRead)
+{
+    TempDir dir;
+    makeSparseFile(dir.file("huge.pcx"), std::uint64_t{1} << 30, encodePcx(makePicture(64, 32)));
+    makeSparseFile(dir.file("justover.bmp"), ImageReader::maxFileBytes + 1, encodeBmp(makePicture(64, 32)));
+    makeFifo(dir.file("pipe.flc"));
+    struct Case { const char* name; const char* format; const char* reason; };
+    for (const Case& c : {Case{"huge.pcx", "ZSoft PCX", "File too large"},
+                          Case{"justover.bmp", "Windows DIB", "File too large"},
+                          Case{"pipe.flc", "AutoDesk Flic", "Not a regular file"}}) {
+        EXPECT_TRUE(passesWithinLimits(
+            [&] {
+                std::ostringstream errors;
+                const std::string path = dir.file(c.name);
+                const std::string expected = std::string("The ") + c.format + " file \"" + path
+                                             + "\" couldn't be opened - " + c.reason + "\n";
+                if (openImage(path, true, errors) == nullptr && errors.str() == expected)
+                    return true;
+                std::fprintf(stderr, "%s", errors.str().c_str());
+                return false;
+            },
+            std::uint64_t{64} << 20))
+            << c.name;
+    }
 }
 
 TEST(OpenImageTest, ReadsAFileAndKeepsLongPathsWhole)

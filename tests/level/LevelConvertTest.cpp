@@ -1,6 +1,7 @@
 // Opening and saving through the document, and convert mode's core.
 #include "level/LevelConvert.h"
 #include "level/LevelSerializer.h"
+#include "LevelFileParts.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "LevelTestSupport.h"
@@ -140,6 +141,49 @@ TEST(LevelConvertTest, SaveFailureIsReported)
     test::TempDir dir;
     DocHarness h;
     EXPECT_EQ(convertLevel(*h.doc, dir.file("missing.qmp"), dir.file("nowhere/out.qmp")), ConvertSaveFailed);
+}
+
+
+// A level saved with animOffset 0x8000 (1,000 tiles and 30 animations) whose
+// tileset is missing when it is converted: the tile count is 0, but the
+// layers still name tiles 995 and 999, so animOffset cannot be 994 again.
+TEST(LevelConvertTest, ConvertingWithoutTheTilesetKeepsWhatEveryCellMeans)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("crowded.qmp");
+    DocHarness original;
+    LevelDocument& doc = *original.doc;
+    doc.setProgramFolder(dir.path());
+    doc.properties.tilesetName = "Gone.qmt";
+    doc.tileset.tileCount = 1000;
+    for (int a = 0; a < 30; ++a)
+        doc.animTile(a).insertFrame(0, 10 + a, original.prompter);
+    const TileWord cells[] = {makeTileWord(995), makeTileWord(999, true), makeTileWord(0, false, true),
+                              makeTileWord(29, true, true), makeTileWord(12)};
+    for (std::uint32_t x = 0; x < std::size(cells); ++x) {
+        doc.layer(0).setTile(x, 2, cells[x]);
+        doc.layer(3).setTile(x + 1, 0, cells[x]);
+    }
+    ASSERT_TRUE(doc.saveLevel(path));
+    ASSERT_EQ(ByteView(test::LevelFileParts::split(readFileBytes(path)).streams[0]).readU16(levelfile::info::AnimOffset),
+              levelfile::AnimOffsetOverflow);
+
+    DocHarness converter;
+    converter.doc->setProgramFolder(dir.path()); // Gone.qmt is not there: tile count 0
+    EXPECT_EQ(convertLevel(*converter.doc, path), ConvertDone);
+    EXPECT_EQ(converter.doc->tileset.tileCount, 0u);
+
+    DocHarness reread;
+    reread.doc->setProgramFolder(dir.path());
+    ASSERT_TRUE(reread.doc->openLevel(path));
+    for (int i = 0; i < LayerCount; ++i) {
+        ASSERT_EQ(reread.doc->layer(i).width(), doc.layer(i).width());
+        ASSERT_EQ(reread.doc->layer(i).height(), doc.layer(i).height());
+        EXPECT_TRUE(std::equal(doc.layer(i).tiles().begin(), doc.layer(i).tiles().end(),
+                               reread.doc->layer(i).tiles().begin()))
+            << "layer " << i;
+    }
+    EXPECT_EQ(reread.doc->animTileCount(), 30);
 }
 
 } // namespace

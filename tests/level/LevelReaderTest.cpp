@@ -166,7 +166,6 @@ TEST(LevelReaderTest, BadFilesAreRefusedWithTheirMessage)
         {"65 frames", edited([](auto& p) { p.setInfoU8(info::AnimTiles + anim::FrameCount, 65); }), Corrupted},
         {"current layer 9", edited([](auto& p) { p.setInfoU8(info::CurrentLayer, 9); }), Corrupted},
         {"animOffset below 896", edited([](auto& p) { p.setInfoU16(info::AnimOffset, 100); }), Corrupted},
-        {"group word with stray bits", edited([](auto& p) { FieldWriter(p.streams[2]).u16(8, 0x1001); }), Corrupted},
         {"file size field", edited([](auto& p) {}), Corrupted}, // patched below
     };
     for (const Case& c : cases) {
@@ -206,6 +205,45 @@ TEST(LevelReaderTest, CellsNotStoredReadAsEmpty)
     for (TileWord w : layer2.tiles())
         nonEmpty += w != 0;
     EXPECT_EQ(nonEmpty, 1u);
+}
+
+// Group words without a memory form (bits 11, 12 or 14 set, as another
+// writer stores a mirrored animation it has no record for) cost only their
+// cells: the level opens, those cells are empty and one note counts them.
+TEST(LevelReaderTest, GroupWordsWithoutAMemoryFormReadAsEmptyCells)
+{
+    LevelFileParts parts = LevelFileParts::split(sampleLevel());
+    // Entry 1 is layer 2's group at row 1, columns 0..3: 0, the animated tile, 0, 0.
+    FieldWriter dictionary(parts.streams[2]);
+    dictionary.u16(8 + 0, 0x0805);
+    dictionary.u16(8 + 4, 0x1001);
+    dictionary.u16(8 + 6, 0x4002);
+    // Layer 2 is 575 wide here, so of its last group (columns 572..575) only
+    // three words land in the layer.
+    parts.setInfoU32(info::Width + 4 * 1, 575);
+    FieldWriter map(parts.streams[3]);
+    constexpr std::size_t groupsPerRow = 576 / 4;
+    map.u16(2 * (2 * groupsPerRow), 1);                      // row 2, columns 0..3
+    map.u16(2 * (3 * groupsPerRow + groupsPerRow - 1), 1);   // row 3, columns 572..575
+    DocHarness h;
+    ASSERT_TRUE(readInto(h, parts.join())) << h.prompter.last();
+    EXPECT_TRUE(h.prompter.shown.empty()) << h.prompter.last();
+    EXPECT_EQ(h.prompter.notes, std::vector<std::string>{"The file \"test.qmp\" holds 8 cells whose tile words this "
+                                                         "editor cannot use; they were read as empty cells."});
+    const Layer& layer2 = h.doc->layer(1);
+    const TileWord animated = makeTileWord(0, false, true);
+    for (std::uint32_t y : {1u, 2u}) {
+        EXPECT_EQ(layer2.tile(0, y), 0);
+        EXPECT_EQ(layer2.tile(1, y), animated);
+        EXPECT_EQ(layer2.tile(2, y), 0);
+        EXPECT_EQ(layer2.tile(3, y), 0);
+    }
+    EXPECT_EQ(layer2.tile(573, 3), animated);
+    EXPECT_EQ(h.doc->layer(SpriteLayerIndex).tile(5, 5), makeTileWord(9, true)); // other entries untouched
+
+    DocHarness clean;
+    ASSERT_TRUE(readInto(clean, sampleLevel()));
+    EXPECT_TRUE(clean.prompter.notes.empty());
 }
 
 TEST(LevelReaderTest, StatusTextsInOrder)

@@ -21,6 +21,7 @@ public:
     void message(const std::string& text, PromptIcon icon) override;
     PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
     std::optional<std::string> askPassword() override;
+    void note(const std::string& text) override { notes.push_back(text); }
 
     // Answers for ask(), in order; when empty, ask() answers defaultAnswer.
     std::deque<PromptAnswer> answers;
@@ -30,6 +31,7 @@ public:
     int passwordRequests = 0;
 
     std::vector<Shown> shown;
+    std::vector<std::string> notes; // the one-line notes, kept apart from the messages
     std::vector<std::string> texts() const;
     std::string last() const { return shown.empty() ? std::string() : shown.back().text; }
 };

@@ -61,15 +61,17 @@ private:
     int next_ = 0;
 };
 
-// Pictures by path; a path not in the map cannot be opened.
+// Pictures by path; a path not in the map cannot be opened (and says so as a reader would).
 struct PictureShelf {
     std::map<std::string, Picture> pictures;
-    std::function<std::unique_ptr<ImageReader>(const std::string&)> opener()
+    std::function<std::unique_ptr<ImageReader>(const std::string&, std::ostream&)> opener()
     {
-        return [this](const std::string& path) -> std::unique_ptr<ImageReader> {
+        return [this](const std::string& path, std::ostream& errors) -> std::unique_ptr<ImageReader> {
             auto found = pictures.find(path);
-            if (found == pictures.end())
+            if (found == pictures.end()) {
+                errors << "The Fake file \"" << path << "\" couldn't be opened - File not found\n";
                 return nullptr;
+            }
             return std::make_unique<FakeImageReader>(found->second);
         };
     }

@@ -192,7 +192,9 @@ TEST_F(CompilerTest, TooManyTilesWidthAndOpenFailures)
     ASSERT_EQ(host.lines.size(), 5u);
     EXPECT_EQ(host.lines[0], "Error! Too much tiles in file \"big.pcx\" (MAX=1024)");
     EXPECT_EQ(host.lines[1], "Error! Width of image file \"narrow.pcx\" is 319 (should be 320)");
-    EXPECT_EQ(host.lines[2], "Error! Can't open file \"src/gone.pcx\"");
+    // The reader's reason is part of the line the dialog shows.
+    EXPECT_EQ(host.lines[2],
+              "Error! Can't open file \"src/gone.pcx\": The Fake file \"src/gone.pcx\" couldn't be opened - File not found");
     EXPECT_TRUE(host.lines[3].starts_with("OK: 'Castle', 1020 Tiles (")) << host.lines[3];
     EXPECT_EQ(host.lines[4], "Done - 1 successfull build(s), 3 error(s)");
     EXPECT_FALSE(fileExists(dir.file("big.qmt")));
@@ -322,6 +324,15 @@ TEST_F(RemapTest, ColoursWithoutASlotAreCountedAndBecomeIndexZero)
     for (int t = 1; t < 255; ++t)
         zeroTiles += f.pixel(t, 0, 0) == 0;
     EXPECT_EQ(zeroTiles, unremapped);
+}
+
+TEST_F(CompilerTest, ASourceWithoutAWholeTileGetsAWarning)
+{
+    shelf.pictures.emplace("src/strip.pcx", Picture(320, 31));
+    ASSERT_TRUE(run({entry("strip.pcx")}));
+    ASSERT_EQ(host.lines.size(), 3u);
+    EXPECT_EQ(host.lines[0], "Warning! No tiles in file \"strip.pcx\" (31 pixels high, 1 frame(s); a tile needs 32 rows)");
+    EXPECT_TRUE(host.lines[1].starts_with("OK: 'Castle', 0 Tiles (")) << host.lines[1];
 }
 
 TEST_F(CompilerTest, FailedWriteKeepsThePreviousTileset)

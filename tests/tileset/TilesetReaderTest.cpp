@@ -1,7 +1,9 @@
 #include "TilesetFileBuilder.h"
 
+#include "support/HostileFiles.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "tileset/TilesetFormat.h"
 #include "tileset/TilesetReader.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,33 @@ TEST(LoadTilesetTest, MessagesForFileErrorsAndFailedChecks)
     EXPECT_EQ(prompter.last(), "Couldn't load tilset " + dir.file("bad.qmt") + "\n\nFile size incorrect");
     EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Stop);
     EXPECT_EQ(tileset.tileCount, 0u);
+}
+
+// A tileset longer than any TILE file, or a FIFO, is refused before it is
+// read (in a child with 64 MiB of headroom and an alarm, so a regression
+// fails instead of exhausting memory or hanging).
+TEST(LoadTilesetTest, FilesThatCannotBeATilesetAreRefusedBeforeTheyAreRead)
+{
+    test::TempDir dir;
+    test::makeSparseFile(dir.file("huge.qmt"), std::uint64_t{1} << 30, threeTiles().build());
+    test::makeSparseFile(dir.file("justover.qmt"), MaxTilesetFileSize + 1, threeTiles().build());
+    test::makeFifo(dir.file("pipe.qmt"));
+    struct Case { const char* name; const char* reason; };
+    for (const Case& c : {Case{"huge.qmt", "File too large"}, Case{"justover.qmt", "File too large"},
+                          Case{"pipe.qmt", "Not a regular file"}}) {
+        EXPECT_TRUE(test::passesWithinLimits(
+            [&] {
+                test::ScriptedPrompter prompter;
+                Tileset tileset;
+                tileset.tileCount = 3;
+                return !loadTileset(tileset, dir.path(), c.name, prompter) && tileset.tileCount == 0
+                       && prompter.texts()
+                              == std::vector<std::string>{"Couldn't load tileset " + dir.file(c.name) + " ("
+                                                          + c.reason + ")"};
+            },
+            std::uint64_t{64} << 20))
+            << c.name;
+    }
 }
 
 TEST(LoadTilesetTest, NoNameLoadsNothingWithoutAMessage)
