@@ -29,8 +29,29 @@ void LevelDocument::setPathName(const std::string& path)
 void LevelDocument::setPassword(PasswordHash hash)
 {
     if (hash != passwordHash_)
-        modified_ = true;
+        setModified(true);
     passwordHash_ = hash;
+}
+
+void LevelDocument::setModified(bool modified)
+{
+    modified_ = modified;
+    if (modified)
+        undoStack_.noteModified();
+    else
+        undoStack_.markSaved();
+}
+
+void LevelDocument::undo()
+{
+    if (undoStack_.undo(*this))
+        modified_ = !undoStack_.atSavedState();
+}
+
+void LevelDocument::redo()
+{
+    if (undoStack_.redo(*this))
+        modified_ = !undoStack_.atSavedState();
 }
 
 int LevelDocument::animTileCount() const
@@ -69,7 +90,7 @@ void LevelDocument::deleteContents()
         anim.clear();
     undoStack_.clear();
     tileCache.resetTileCache();
-    modified_ = false;
+    setModified(false);
     listener_->refreshAllViews();
 }
 
@@ -78,7 +99,7 @@ void LevelDocument::newLevel()
     deleteContents();
     pathName_.clear();
     title_ = "Untitled";
-    modified_ = false;
+    setModified(false);
 }
 
 bool LevelDocument::openLevel(const std::string& path)
@@ -103,7 +124,8 @@ bool LevelDocument::openLevel(const std::string& path)
         pathName_.clear();
         title_ = "Untitled";
     }
-    modified_ = false;
+    loadMessageTime_ = messageClock_ ? messageClock_() : 0;
+    setModified(false);
     listener_->refreshAllViews();
     return loaded;
 }
@@ -124,7 +146,7 @@ bool LevelDocument::saveLevel(const std::string& path)
         return false;
     }
     setPathName(path);
-    modified_ = false;
+    setModified(false);
     return true;
 }
 
@@ -145,7 +167,7 @@ bool LevelDocument::clearLayer(int index)
         return false;
     recordRect(index, 0, 0, target.width(), target.height());
     target.clear();
-    modified_ = true;
+    setModified(true);
     listener_->refreshAllViews();
     return true;
 }
