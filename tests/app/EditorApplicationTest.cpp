@@ -1,6 +1,7 @@
 #include "FakeFrameDocument.h"
 #include "app/MainWindow.h"
 #include "app/EditorApplication.h"
+#include "app/MainMenus.h"
 #include "drawing/DibSurface.h"
 #include "commands/CommandIds.h"
 #include "app/FrameStatusBar.h"
@@ -14,8 +15,10 @@
 #include "views/LayerView.h"
 #include "views/TilesView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -368,6 +371,53 @@ TEST(EditorApplication, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
     app.frame()->resize(1024, 768);
     QApplication::processEvents();
     EXPECT_EQ(app.frame()->layerView().scroll().position(), (ScrollModel::Point{96, 64}));
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(EditorApplication, PaintThenUndoAndRedoWithTheirKeys)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    LevelDocument& doc = *app.document();
+    frame.resize(1024, 768);
+    QApplication::setActiveWindow(&frame);
+    QApplication::processEvents();
+    doc.layer(3).setTile(0, 0, 5);
+    doc.brush.grab(doc.layer(3), 0, 0, 1, 1);
+
+    LayerView& view = frame.layerView();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, view.clientRect().topLeft() + QPoint(2 * 32 + 5, 32 + 5));
+    ASSERT_EQ(doc.layer(3).tile(2, 1), 5);
+    EXPECT_TRUE(frame.isWindowModified());
+    EXPECT_TRUE(frame.menus().action(cmd::EditUndo)->isEnabled());
+    EXPECT_FALSE(frame.menus().action(cmd::EditRedo)->isEnabled());
+
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        TileWord tile;
+    };
+    const Step steps[] = {{Qt::ControlModifier, Qt::Key_Z, 0},
+                          {Qt::ControlModifier, Qt::Key_Y, 5},
+                          {Qt::ControlModifier, Qt::Key_Z, 0},
+                          {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, 5}};
+    for (const Step& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        EXPECT_EQ(doc.layer(3).tile(2, 1), step.tile) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        EXPECT_EQ(frame.isWindowModified(), step.tile != 0);
+        EXPECT_EQ(frame.menus().action(cmd::EditRedo)->isEnabled(), step.tile == 0);
+    }
+    EXPECT_EQ(frame.menus().action(cmd::EditRedo)->text().toStdString(), "&Redo\tCtrl + Y");
+    app.exitInstance();
 }
 
 } // namespace
