@@ -422,3 +422,46 @@ TEST(EditorApplication, PaintThenUndoAndRedoWithTheirKeys)
 
 } // namespace
 } // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(EditorApplication, TheLayersMenuEventCommandsUseTheCellUnderThePointer)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    LevelDocument& doc = *app.document();
+    frame.resize(1024, 768);
+    QApplication::processEvents();
+    LayerView& view = frame.layerView();
+    doc.layer(3).setEvent(1, 1, 0x207);
+    auto pointTo = [&](int column, int row) {
+        QTest::mouseMove(&view, view.clientRect().topLeft() + QPoint(column * 32 + 5, row * 32 + 5));
+    };
+
+    frame.updateCommandStates();
+    EXPECT_FALSE(frame.menus().action(cmd::SelectEvent)->isEnabled()); // the picker is not there yet
+    EXPECT_TRUE(frame.menus().action(cmd::GrabEvent)->isEnabled());
+    EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled()); // nothing grabbed yet
+    pointTo(1, 1);
+    frame.onCommand(cmd::GrabEvent);
+    EXPECT_TRUE(frame.menus().action(cmd::PasteEvent)->isEnabled());
+    pointTo(3, 2);
+    frame.onCommand(cmd::PasteEvent);
+    EXPECT_EQ(doc.layer(3).event(3, 2), 0x207u);
+    EXPECT_TRUE(frame.isWindowModified());
+    frame.onCommand(cmd::EditUndo);
+    EXPECT_EQ(doc.layer(3).event(3, 2), 0u);
+
+    frame.onCommand(cmd::selectLayer(5)); // events live on the sprite layer only
+    EXPECT_FALSE(frame.menus().action(cmd::GrabEvent)->isEnabled());
+    EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled());
+    app.exitInstance();
+}
+
+} // namespace
+} // namespace tsl
