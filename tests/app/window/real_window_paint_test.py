@@ -135,12 +135,15 @@ def expected_level(original, level, cell):
 
 def save_and_read(cli, level, timeout):
     """Ctrl+S, then the level as written."""
-    before = os.stat(level).st_mtime_ns
+    def signature():  # a save replaces the file: a new inode, a new time
+        st = os.stat(level)
+        return st.st_ino, st.st_mtime_ns
+    before = signature()
     xdotool("key", "ctrl+s")
     deadline = time.time() + timeout
-    while os.stat(level).st_mtime_ns == before and time.time() < deadline:
+    while signature() == before and time.time() < deadline:
         time.sleep(0.2)
-    if os.stat(level).st_mtime_ns == before:
+    if signature() == before:
         raise Failure("Ctrl+S did not write the level within %d s" % timeout)
     time.sleep(0.3)
     return level_info(cli, level)
@@ -165,6 +168,11 @@ def check_painting(bin_dir, level, shot, log):
         # A first save tells which layer is shown and from where (the file
         # keeps the view position), so the strokes can go to a known cell.
         shown = save_and_read(cli, level, SAVE_SECONDS)
+        for _ in range(5):  # until the view has stopped gliding to its start position
+            again = save_and_read(cli, level, SAVE_SECONDS)
+            if (again["scrollX"], again["scrollY"]) == (shown["scrollX"], shown["scrollY"]):
+                break
+            shown = again
         x, y = pick_filled_cell(shown, client_size(shot, origin, window))
 
         def centre(cx, cy):
