@@ -72,6 +72,8 @@ protected:
     void canvasKeyDown(QKeyEvent* event) override;
     void canvasKeyUp(QKeyEvent* event) override;
     void viewDeactivated() override;
+    // Keys let go while the focus was elsewhere never come back as key-ups.
+    void focusOutEvent(QFocusEvent* event) override;
     void paintCanvas(QPainter& painter, const QRect& client) override;
 
 private:

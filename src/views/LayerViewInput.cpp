@@ -154,7 +154,8 @@ void LayerView::canvasLeftButtonUp(int, int, Qt::KeyboardModifiers)
 
 void LayerView::panTo(int x, int y)
 {
-    if (!tabDown_) {
+    // The drag ends when Tab is let go or another window took the pointer.
+    if (!tabDown_ || QWidget::mouseGrabber() != this) {
         panning_ = false;
         releaseMouse();
         return;
@@ -317,6 +318,16 @@ void LayerView::canvasKeyDown(QKeyEvent* event)
         break;
     default:
         break;
+    }
+}
+
+void LayerView::focusOutEvent(QFocusEvent* event)
+{
+    CanvasView::focusOutEvent(event);
+    tabDown_ = false;
+    if (panning_) {
+        panning_ = false;
+        releaseMouse();
     }
 }
 

@@ -417,6 +417,12 @@ TEST(EditorApplication, PaintThenUndoAndRedoWithTheirKeys)
         EXPECT_EQ(frame.menus().action(cmd::EditRedo)->isEnabled(), step.tile == 0);
     }
     EXPECT_EQ(frame.menus().action(cmd::EditRedo)->text().toStdString(), "&Redo\tCtrl + Y");
+
+    // The view toggles have keys of their own.
+    QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(view.showMask());
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(view.showEvents());
     app.exitInstance();
 }
 
