@@ -138,3 +138,24 @@ TEST(LayerViewPaint, TheSelectionIsInverted)
 
 } // namespace
 } // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(LayerViewPaint, TheShownLayersButtonIsDrawnChosen)
+{
+    test::LayerViewFixture f;
+    const int firstLayerButton = 6; // after Zoom In, Zoom Out, a gap, Layer Properties, Search & Replace, a gap
+    auto buttonFill = [&](int layerIndex) {
+        const ViewRect r = f.view.captionStrip().controlRect(firstLayerButton + layerIndex, f.view.width());
+        return f.shot().pixel(r.left + 3, r.top + 4) & 0xFFFFFFu;
+    };
+    const QRgb chosen = buttonFill(SpriteLayerIndex);
+    EXPECT_NE(chosen, buttonFill(4));
+    f.showLayer(4);
+    EXPECT_EQ(buttonFill(4), chosen);
+    EXPECT_NE(buttonFill(SpriteLayerIndex), chosen);
+}
+
+} // namespace
+} // namespace tsl
