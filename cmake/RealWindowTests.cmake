@@ -9,3 +9,12 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # with other tests.
   set_tests_properties(real_window_editor PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
 endif()
+
+# Real pointer and key events paint cells of a copy of the sample level, Ctrl+S
+# saves it, and the file read back holds exactly those strokes.
+if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
+  add_test(NAME real_window_paint
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/window/run_real_window_test.sh
+                   ${TESSELLATE_BIN_DIR} ${CMAKE_BINARY_DIR}/real_window_paint.png real_window_paint_test.py)
+  set_tests_properties(real_window_paint PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
+endif()

@@ -20,6 +20,7 @@ CommandUpdate updateCommand(int id, const FrameCommandState& state)
     }
     switch (id) {
     case cmd::EditUndo: update.enabled = state.canUndo; break;
+    case cmd::EditRedo: update.enabled = state.canRedo; break;
     case cmd::ReplaceEvents: update.enabled = sprite; break;
     case cmd::ShowEvents: update.checked = state.showEvents; break;
     case cmd::ShowMask: update.checked = state.showMask; break;

@@ -12,6 +12,7 @@ namespace tsl {
 struct FrameCommandState {
     int currentLayer = 3;       // 0..7
     bool canUndo = false;
+    bool canRedo = false;
     bool showEvents = true;     // the layer view's flags
     bool showMask = false;
     int tileSize = 32;          // the layer view's cell size

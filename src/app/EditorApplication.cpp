@@ -169,6 +169,10 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
         document_->undo();
         frame_->updateTitle();
     });
+    frame_->setCommandHandler(cmd::EditRedo, [this] {
+        document_->redo();
+        frame_->updateTitle();
+    });
     frame_->setCommandHandler(cmd::ClearLayer, [this] {
         if (document_->clearLayer(frame_->currentLayer()))
             frame_->updateTitle();

@@ -34,6 +34,9 @@ MainMenus::MainMenus(QWidget* window, QMenuBar* menuBar, std::function<void(int)
 
     QMenu* edit = menuBar->addMenu(QStringLiteral("&Edit"));
     edit->addAction(add(EditUndo, QStringLiteral("&Undo\tCtrl + Z"), QKeySequence(QStringLiteral("Ctrl+Z"))));
+    QAction* redo = add(EditRedo, QStringLiteral("&Redo\tCtrl + Y"), QKeySequence(QStringLiteral("Ctrl+Y")));
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    edit->addAction(redo);
 
     // One action per layer command; texts come from the layer names later.
     for (int n = 1; n <= 8; ++n) {

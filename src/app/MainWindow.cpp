@@ -14,6 +14,7 @@
 #include "views/AnimTilesView.h"
 #include "views/PaneSplitter.h"
 #include "views/LayerView.h"
+#include "views/InputMessageTime.h"
 #include "views/ParallaxView.h"
 #include "views/TilesView.h"
 
@@ -108,6 +109,11 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
     connect(menus_, &MainMenus::aboutToShowMenu, this, &MainWindow::updateCommandStates);
     menus_->setRecentFiles(recent_->files());
 
+    // Pointer messages from before a level was read are not applied to it.
+    watchInputMessageTimes();
+    if (LevelDocument* level = document_.levelDocument())
+        level->setMessageClock(&lastInputMessageTime);
+
     setAcceptDrops(true);
     resize(1024, 768);
     refreshAllViews();
@@ -160,6 +166,8 @@ FrameCommandState MainWindow::commandStateSnapshot() const
     FrameCommandState state;
     state.currentLayer = currentLayer_;
     state.canUndo = document_.canUndo();
+    state.canRedo = document_.levelDocument() && document_.levelDocument()->canRedo();
+    state.haveCurrentEvent = layerView_->currentEvent() != NoCellWord;
     state.showEvents = layerView_->showEvents();
     state.showMask = layerView_->showMask();
     state.tileSize = layerView_->tileSize();
@@ -178,9 +186,9 @@ CommandUpdate MainWindow::commandState(int id, const FrameCommandState& state) c
 {
     CommandUpdate update = updateCommand(id, state);
     // Commands whose work lives outside the frame are greyed until it is there.
-    static const int kExternal[] = {cmd::EditUndo, cmd::LevelProperties, cmd::ReplaceEvents, cmd::ClearLayer,
-                                    cmd::LayerProperties, cmd::TilesetOrganizer, cmd::SelectEvent,
-                                    cmd::GrabEvent, cmd::PasteEvent};
+    static const int kExternal[] = {cmd::EditUndo, cmd::EditRedo, cmd::LevelProperties, cmd::ReplaceEvents,
+                                    cmd::ClearLayer, cmd::LayerProperties, cmd::TilesetOrganizer,
+                                    cmd::SelectEvent};
     const bool external = std::find(std::begin(kExternal), std::end(kExternal), id) != std::end(kExternal) ||
                           cmd::layerOfProperties(id) != 0;
     if (external && handlers_.find(id) == handlers_.end())
@@ -233,6 +241,8 @@ void MainWindow::onCommand(int id)
         case OverlayNone: tilesView_->setOverlay(0); break;
         case OverlayEvents: tilesView_->setOverlay(1); break;
         case OverlayType: tilesView_->setOverlay(2); break;
+        case GrabEvent: layerView_->grabEvent(); break;
+        case PasteEvent: layerView_->pasteEvent(); break;
         default: {
             const auto handler = handlers_.find(id);
             if (handler != handlers_.end() && commandState(id).enabled)
@@ -345,10 +355,13 @@ void MainWindow::showEvent(QShowEvent* event)
     applyStartPosition(); // the panes are laid out now
 }
 
-void MainWindow::repaintLayerCells(int layer, const CellRect&)
+void MainWindow::repaintLayerCells(int layer, const CellRect& cells)
 {
     if (layer == currentLayer_)
-        layerView_->update();
+        layerView_->repaintCells(cells);
+    // The modified mark and the undo and redo keys follow every change.
+    updateTitle();
+    updateCommandStates();
 }
 
 bool MainWindow::runViewsAutoScroll()

@@ -79,6 +79,7 @@ bool TileCache::createStrips()
 
 void TileCache::resetTileCache()
 {
+    tables_ = ColourTables();
     if (!createStrips())
         return;
     for (auto& level : strips_)
@@ -91,7 +92,7 @@ void TileCache::buildTileCache(const Tileset& tileset, StatusSink& status)
     status.setStatus("Creating Tile cache");
     if (!createStrips())
         return;
-    ColourTables tables;
+    ColourTables& tables = tables_;
     tables.build(tileset.palette, 4);
     const int depth = stripDepth();
     const int bytesPerPixel = depth / 8;

@@ -5,6 +5,7 @@
 // is painting. The level document owns one and rebuilds it after every
 // tileset load.
 #include "tileset/TileRecord.h"
+#include "drawing/ColourTables.h"
 #include "drawing/DibSurface.h"
 
 #include <array>
@@ -54,12 +55,17 @@ public:
     // hold the squares, rows s .. 2s - 1 their mirror images.
     const DibSurface& strip(int level, int index) const { return *strips_[std::size_t(level)][std::size_t(index)]; }
 
+    // The colour tables of the last build (of an all-zero palette after a
+    // reset), for the views that compose cells from the same palette.
+    const ColourTables& colourTables() const { return tables_; }
+
 private:
     DibSurface& stripOf(int level, int index) { return *strips_[std::size_t(level)][std::size_t(index)]; }
     bool createStrips();
 
     std::array<std::array<std::unique_ptr<DibSurface>, StripsPerLevel>, ZoomLevels> strips_;
     int screenDepth_;
+    ColourTables tables_;
 };
 
 } // namespace tsl

@@ -33,8 +33,29 @@ void LevelDocument::setPathName(const std::string& path)
 void LevelDocument::setPassword(PasswordHash hash)
 {
     if (hash != passwordHash_)
-        modified_ = true;
+        setModified(true);
     passwordHash_ = hash;
+}
+
+void LevelDocument::setModified(bool modified)
+{
+    modified_ = modified;
+    if (modified)
+        undoStack_.noteModified();
+    else
+        undoStack_.markSaved();
+}
+
+void LevelDocument::undo()
+{
+    if (undoStack_.undo(*this))
+        modified_ = !undoStack_.atSavedState();
+}
+
+void LevelDocument::redo()
+{
+    if (undoStack_.redo(*this))
+        modified_ = !undoStack_.atSavedState();
 }
 
 int LevelDocument::animTileCount() const
@@ -73,7 +94,7 @@ void LevelDocument::deleteContents()
         anim.clear();
     undoStack_.clear();
     tileCache.resetTileCache();
-    modified_ = false;
+    setModified(false);
     listener_->refreshAllViews();
 }
 
@@ -82,7 +103,7 @@ void LevelDocument::newLevel()
     deleteContents();
     pathName_.clear();
     title_ = "Untitled";
-    modified_ = false;
+    setModified(false);
 }
 
 bool LevelDocument::openLevel(const std::string& path)
@@ -110,7 +131,8 @@ bool LevelDocument::openLevel(const std::string& path)
         pathName_.clear();
         title_ = "Untitled";
     }
-    modified_ = false;
+    loadMessageTime_ = messageClock_ ? messageClock_() : 0;
+    setModified(false);
     listener_->refreshAllViews();
     return loaded;
 }
@@ -137,7 +159,7 @@ bool LevelDocument::saveLevel(const std::string& path)
         return false;
     }
     setPathName(path);
-    modified_ = false;
+    setModified(false);
     return true;
 }
 
@@ -158,7 +180,7 @@ bool LevelDocument::clearLayer(int index)
         return false;
     recordRect(index, 0, 0, target.width(), target.height());
     target.clear();
-    modified_ = true;
+    setModified(true);
     listener_->refreshAllViews();
     return true;
 }

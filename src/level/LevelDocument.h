@@ -8,11 +8,13 @@
 #include "level/LevelProperties.h"
 #include "events/EventDefinitionTable.h"
 #include "level/PasswordHash.h"
+#include "level/TileBrush.h"
 #include "level/UndoStack.h"
 #include "drawing/TileCache.h"
 #include "tileset/Tileset.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace tsl {
@@ -32,7 +34,9 @@ public:
     void setPathName(const std::string& path);
     const std::string& title() const { return title_; }
     bool isModified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    // true: a change (the undo history learns whether it can take it back);
+    // false: the level now matches its file (a load or a save).
+    void setModified(bool modified);
 
     // --- level data ---
     Layer& layer(int index) { return layers_[index]; }
@@ -51,6 +55,15 @@ public:
     // when it is emptied).
     EventDefinitionTable eventDefinitions;
     FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
+    // The block the user paints with, shared by the layer view and the palettes.
+    TileBrush brush;
+
+    // The time stamp of the input message being handled when the last level
+    // was read: pointer messages older than it belong to the previous level
+    // (a double click that opened the file) and the layer view drops them.
+    // The editor supplies the clock of its input messages.
+    std::uint64_t loadMessageTime() const { return loadMessageTime_; }
+    void setMessageClock(std::function<std::uint64_t()> clock) { messageClock_ = std::move(clock); }
 
     PasswordHash passwordHash() const { return passwordHash_; }
     // Stores a new hash; a different one marks the document modified.
@@ -76,7 +89,11 @@ public:
     }
     void recordCell(int layer, std::int32_t x, std::int32_t y) { recordRect(layer, x, y, 1, 1); }
     bool canUndo() const { return undoStack_.canUndo(); }
-    void undo() { undoStack_.undo(*this); }
+    bool canRedo() const { return undoStack_.canRedo(); }
+    // Undo and redo leave the document unmodified exactly when they bring
+    // it back to the state of its file.
+    void undo();
+    void redo();
     const UndoStack& undoStack() const { return undoStack_; }
 
     // Empties a layer after asking; nothing happens for a layer without
@@ -132,9 +149,11 @@ private:
     std::string title_ = "Untitled";
     bool modified_ = false; // declared before the layers: their construction marks it
 
+    UndoStack undoStack_; // declared before the layers: their construction marks the document
     std::array<Layer, LayerCount> layers_;
     std::array<AnimTile, AnimTileCount> animTiles_;
-    UndoStack undoStack_;
+    std::function<std::uint64_t()> messageClock_;
+    std::uint64_t loadMessageTime_ = 0;
     PasswordHash passwordHash_ = NoPassword;
 };
 

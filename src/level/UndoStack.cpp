@@ -9,7 +9,7 @@ namespace tsl {
 
 namespace {
 
-CellRect clipToLayer(const Layer& layer, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height)
+CellRect clipToLayer(const Layer& layer, std::int32_t x, std::int32_t y, std::int64_t width, std::int64_t height)
 {
     const std::int64_t left = std::max<std::int64_t>(x, 0);
     const std::int64_t top = std::max<std::int64_t>(y, 0);
@@ -23,19 +23,9 @@ CellRect clipToLayer(const Layer& layer, std::int32_t x, std::int32_t y, std::ui
 
 } // namespace
 
-void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x, std::int32_t y, std::uint32_t width,
-                       std::uint32_t height)
+void UndoStack::capture(const LevelDocument& doc, Entry& entry)
 {
-    if (entries_.size() >= Capacity)
-        entries_.pop_front();
-    const Layer& layer = doc.layer(layerIndex);
-    Entry entry = std::move(spare_);
-    spare_ = Entry();
-    entry.modified = doc.isModified();
-    entry.layer = layerIndex;
-    entry.requested = {x, y, static_cast<std::int32_t>(std::min<std::uint32_t>(width, INT32_MAX)),
-                       static_cast<std::int32_t>(std::min<std::uint32_t>(height, INT32_MAX))};
-    entry.inside = clipToLayer(layer, x, y, width, height);
+    const Layer& layer = doc.layer(entry.layer);
     const CellRect& r = entry.inside;
     const std::size_t cells = static_cast<std::size_t>(r.width) * r.height;
     entry.tiles.resize(cells);
@@ -47,32 +37,98 @@ void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x,
         if (layer.isSpriteLayer())
             std::memcpy(&entry.events[to], layer.events().data() + from, r.width * sizeof(EventWord));
     }
-    entries_.push_back(std::move(entry));
 }
 
-void UndoStack::undo(LevelDocument& doc)
+void UndoStack::exchange(LevelDocument& doc, Entry& entry, Entry& swapped)
 {
-    if (entries_.empty())
-        return;
-    Entry entry = std::move(entries_.back());
-    entries_.pop_back();
     Layer& layer = doc.layer(entry.layer);
-    // The layer may have been resized since: restore what is still inside it.
+    // The layer may have been resized since: only what is still inside it
+    // is kept and restored.
     const CellRect r = entry.inside;
-    const std::int32_t columns = std::clamp<std::int64_t>(std::int64_t(layer.width()) - r.x, 0, r.width);
-    const std::int32_t rows = std::clamp<std::int64_t>(std::int64_t(layer.height()) - r.y, 0, r.height);
-    // Writing back the stored words is the same as writing only those that
-    // differ: either way the flag of the recorded moment is the one that stays.
-    for (std::int32_t j = 0; j < rows; ++j) {
+    swapped.layer = entry.layer;
+    swapped.requested = entry.requested;
+    swapped.inside = clipToLayer(layer, r.x, r.y, r.width, r.height);
+    capture(doc, swapped);
+    const CellRect& now = swapped.inside;
+    for (std::int32_t j = 0; j < now.height; ++j) {
         const std::size_t at = static_cast<std::size_t>(r.y + j) * layer.width() + r.x;
         const std::size_t from = static_cast<std::size_t>(j) * r.width;
-        std::memcpy(layer.tiles().data() + at, &entry.tiles[from], columns * sizeof(TileWord));
+        std::memcpy(layer.tiles().data() + at, &entry.tiles[from], now.width * sizeof(TileWord));
         if (layer.isSpriteLayer())
-            std::memcpy(layer.events().data() + at, &entry.events[from], columns * sizeof(EventWord));
+            std::memcpy(layer.events().data() + at, &entry.events[from], now.width * sizeof(EventWord));
     }
     doc.listener().repaintLayerCells(entry.layer, entry.requested);
-    doc.setModified(entry.modified);
-    spare_ = std::move(entry);
+}
+
+void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x, std::int32_t y,
+                       std::uint32_t width, std::uint32_t height)
+{
+    if (undo_.size() >= Capacity)
+        undo_.pop_front();
+    redo_.clear();
+    Entry entry;
+    entry.layer = layerIndex;
+    entry.requested = {x, y, static_cast<std::int32_t>(std::min<std::uint32_t>(width, INT32_MAX)),
+                       static_cast<std::int32_t>(std::min<std::uint32_t>(height, INT32_MAX))};
+    entry.inside = clipToLayer(doc.layer(layerIndex), x, y, width, height);
+    capture(doc, entry);
+    entry.before = state_;
+    entry.after = state_ = nextState_++;
+    undo_.push_back(std::move(entry));
+    changePending_ = true;
+}
+
+bool UndoStack::undo(LevelDocument& doc)
+{
+    if (undo_.empty())
+        return false;
+    Entry entry = std::move(undo_.back());
+    undo_.pop_back();
+    Entry replaced;
+    exchange(doc, entry, replaced);
+    replaced.before = entry.before;
+    replaced.after = entry.after;
+    state_ = entry.before;
+    changePending_ = false;
+    redo_.push_back(std::move(replaced));
+    return true;
+}
+
+bool UndoStack::redo(LevelDocument& doc)
+{
+    if (redo_.empty())
+        return false;
+    Entry entry = std::move(redo_.back());
+    redo_.pop_back();
+    Entry replaced;
+    exchange(doc, entry, replaced);
+    replaced.before = entry.before;
+    replaced.after = entry.after;
+    state_ = entry.after;
+    changePending_ = false;
+    undo_.push_back(std::move(replaced));
+    return true;
+}
+
+void UndoStack::clear()
+{
+    undo_.clear();
+    redo_.clear();
+    markSaved();
+}
+
+void UndoStack::markSaved()
+{
+    savedState_ = state_;
+    changePending_ = false;
+}
+
+void UndoStack::noteModified()
+{
+    if (changePending_)
+        changePending_ = false;
+    else
+        savedState_ = NoState;
 }
 
 } // namespace tsl

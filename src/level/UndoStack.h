@@ -1,7 +1,13 @@
 #pragma once
-// The document's undo: up to 128 recorded rectangles of layer cells, newest
-// on top, each with the modified flag of the moment it was recorded. There
-// is no redo.
+// The document's undo and redo: up to 128 recorded rectangles of layer cells,
+// newest on top. Undoing an entry keeps the cells it replaces on the redo
+// side, so it can be redone until a new change is recorded.
+//
+// The stack also knows which point of this history matches the level file
+// on disk (the last load or save), so undo and redo can tell whether the
+// document is modified: it is not exactly when the history is back at that
+// point and nothing outside the history (an unrecorded change) has touched
+// the level since.
 #include "level/DocumentListener.h"
 #include "level/TileWord.h"
 
@@ -19,33 +25,57 @@ public:
 
     // Records the cells of a rectangle before an operation changes them. The
     // rectangle may reach outside the layer: those cells are not restored.
-    // At 128 entries the oldest one is dropped.
+    // At 128 entries the oldest one is dropped. Empties the redo side.
     void record(const LevelDocument& doc, int layer, std::int32_t x, std::int32_t y, std::uint32_t width,
                 std::uint32_t height);
 
-    bool canUndo() const { return !entries_.empty(); }
-    std::size_t size() const { return entries_.size(); }
-    void clear() { entries_.clear(); }
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    std::size_t size() const { return undo_.size(); }
+    std::size_t redoSize() const { return redo_.size(); }
+    // Both sides emptied; the present state counts as the one on disk.
+    void clear();
 
-    // Puts the newest entry's cells back (those still inside the layer), asks
-    // the views to repaint them and restores the document's modified flag of
-    // that moment. Nothing happens on an empty stack.
-    void undo(LevelDocument& doc);
+    // Puts the newest entry's cells back (those still inside the layer) and
+    // keeps the cells it overwrote for redo; asks the views to repaint the
+    // rectangle. Returns false (nothing happens) when there is nothing to undo.
+    bool undo(LevelDocument& doc);
+    // The reverse of the last undo.
+    bool redo(LevelDocument& doc);
+
+    // The present state is the one on disk (a load or a save).
+    void markSaved();
+    // The document was marked modified. Right after a record this is that
+    // recorded change; otherwise it is a change the history cannot take
+    // back, and no point of the history matches the file any more.
+    void noteModified();
+    // Whether the present point of the history is the one on disk.
+    bool atSavedState() const { return savedState_ == state_; }
 
 private:
     // Only the part of the rectangle that lay inside the layer is kept: the
     // cells outside it are the ones that would be recorded as "none".
     struct Entry {
-        bool modified = false;
         int layer = 0;
-        CellRect requested;     // as recorded, for the repaint
-        CellRect inside;        // the part inside the layer when recorded
+        CellRect requested;            // as recorded, for the repaint
+        CellRect inside;               // the part inside the layer when recorded
         std::vector<TileWord> tiles;   // inside, row-major
         std::vector<EventWord> events; // inside, row-major; sprite layer only
+        std::uint64_t before = 0;      // history points: the entry's cells are those of `before`,
+        std::uint64_t after = 0;       // the layer's (when it is on top) those of `after`
     };
+    static constexpr std::uint64_t NoState = ~std::uint64_t(0);
 
-    std::deque<Entry> entries_;
-    Entry spare_; // the storage of the last undone entry, reused by the next record
+    static void capture(const LevelDocument& doc, Entry& entry);
+    // Writes the entry's cells back after keeping the present ones in `swapped`.
+    static void exchange(LevelDocument& doc, Entry& entry, Entry& swapped);
+
+    std::deque<Entry> undo_;
+    std::vector<Entry> redo_;
+    std::uint64_t state_ = 0;      // the present point of the history
+    std::uint64_t nextState_ = 1;
+    std::uint64_t savedState_ = 0; // the point that matches the file, NoState for none
+    bool changePending_ = false;   // a record whose change has not marked the document yet
 };
 
 } // namespace tsl

@@ -280,6 +280,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     lastMouse_ = p;
+    pointerMessageTime_ = event->timestamp();
     if (tracker_)
         tracker_->pointerOver(this);
 
@@ -314,7 +315,8 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
     if (hoveredBefore != caption_.hovered() || highlightBefore != caption_.highlightedRow() || caption_.pressing())
         update();
 
-    if (clientRect().contains(p) && !caption_.listOpen())
+    // A view that holds the pointer (a drag of its own) hears it everywhere.
+    if ((clientRect().contains(p) || QWidget::mouseGrabber() == this) && !caption_.listOpen())
         canvasMouseMove(p.x() - clientRect().left(), p.y() - clientRect().top(), event->buttons());
 }
 
@@ -322,6 +324,7 @@ void CanvasView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     lastMouse_ = p;
+    pointerMessageTime_ = event->timestamp();
     if (event->button() == Qt::LeftButton)
         leftDown_ = true;
 
@@ -377,6 +380,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     lastMouse_ = p;
+    pointerMessageTime_ = event->timestamp();
     if (event->button() == Qt::LeftButton)
         leftDown_ = false;
     repeatHit_ = FrameHit::Nowhere;
@@ -397,7 +401,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
             drag_ = Drag::None;
         return;
     }
-    if (!clientRect().contains(p))
+    if (!clientRect().contains(p) && QWidget::mouseGrabber() != this)
         return;
     const QPoint c = p - clientRect().topLeft();
     if (event->button() == Qt::LeftButton)
@@ -452,6 +456,7 @@ void CanvasView::keyReleaseEvent(QKeyEvent* event)
         shiftDown_ = false;
     else if (event->key() == Qt::Key_Control)
         controlDown_ = false;
+    canvasKeyUp(event);
 }
 
 } // namespace tsl

@@ -85,6 +85,10 @@ protected:
     virtual void updateContentSize() {}
     // A key the base did not take (after its scroll keys).
     virtual void canvasKeyDown(QKeyEvent* event) {}
+    // Every key-up, after the base has cleared its modifier flags.
+    virtual void canvasKeyUp(QKeyEvent* event) {}
+    // Whether an icon button stands for the view's present choice (drawn pressed).
+    virtual bool captionButtonChosen(int iconId) const { return false; }
     // Paints the client area; `client` is in widget coordinates and the
     // painter is clipped to it. The base fills it.
     virtual void paintCanvas(QPainter& painter, const QRect& client);
@@ -93,6 +97,9 @@ protected:
     virtual void contentScrolled(ScrollModel::Point delta);
 
     std::uint32_t now() const;
+    // The time stamp of the pointer message being handled (milliseconds, the
+    // input system's clock).
+    std::uint64_t pointerMessageTime() const { return pointerMessageTime_; }
     StatusSink* statusSink() const { return status_; }
 
     void paintEvent(QPaintEvent* event) override;
@@ -138,6 +145,7 @@ private:
     FrameHit repeatHit_ = FrameHit::Nowhere;
     int repeatDx_ = 0, repeatDy_ = 0;
     QPoint lastMouse_{-1, -1};
+    std::uint64_t pointerMessageTime_ = 0;
     bool leftDown_ = false;
     int tooltipControl_ = -1;
 

@@ -118,7 +118,8 @@ void CanvasView::paintCaption(QPainter& painter)
             painter.drawLine(r.center().x(), r.top() + 2, r.center().x(), r.bottom() - 2);
             continue;
         }
-        const bool on = c.kind == CaptionControlKind::Toggle && c.flag && *c.flag;
+        const bool on = (c.kind == CaptionControlKind::Toggle && c.flag && *c.flag) ||
+                        (c.kind == CaptionControlKind::IconButton && captionButtonChosen(c.id));
         if (c.state == CaptionControlState::Pressed || on)
             painter.fillRect(r, kControlPressed);
         else if (c.state == CaptionControlState::Hover)

@@ -2,7 +2,6 @@
 
 #include "commands/CommandIds.h"
 #include "level/LevelDocument.h"
-#include "views/SurfaceImage.h"
 #include "views/CaptionIcons.h"
 #include "views/ViewCommandSink.h"
 
@@ -26,6 +25,7 @@ LayerView::LayerView(ViewCommandSink* sink, QWidget* parent)
     : CanvasView(CaptionDrag::None, parent), sink_(sink)
 {
     setLineStep(tileSize_);
+    setMouseTracking(true);
     addIconButton(IconZoomIn, "Zoom In");
     addIconButton(IconZoomOut, "Zoom Out");
     addSeparator();
@@ -45,13 +45,15 @@ LayerView::LayerView(ViewCommandSink* sink, QWidget* parent)
 
 void LayerView::setTileSize(int size)
 {
-    if (size != 4 && size != 8 && size != 16 && size != 32)
+    if ((size != 4 && size != 8 && size != 16 && size != 32) || size == tileSize_)
         return;
     // The content point at the centre of the view stays in place.
     const QRect client = clientRect();
     const ScrollModel::Point pos = scroll().position();
     const std::int64_t centreX = (std::int64_t(pos.x) + client.width() / 2) * 32 / tileSize_;
     const std::int64_t centreY = (std::int64_t(pos.y) + client.height() / 2) * 32 / tileSize_;
+    // The pointer stays where it is: its cell follows the new size.
+    cursor_ = QPoint(int(std::int64_t(cursor_.x()) * size / tileSize_), int(std::int64_t(cursor_.y()) * size / tileSize_));
     tileSize_ = size;
     setLineStep(size);
     refresh();
@@ -72,6 +74,8 @@ void LayerView::setShowMask(bool on)
 
 void LayerView::setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY)
 {
+    if (index != layerIndex_)
+        endSelecting();
     layerIndex_ = index;
     layerName_ = name;
     widthCells_ = widthCells;
@@ -99,6 +103,11 @@ std::string LayerView::captionText() const
 void LayerView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
     painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
+}
+
+bool LayerView::captionButtonChosen(int iconId) const
+{
+    return iconId == IconLayer1 + layerIndex_;
 }
 
 void LayerView::captionCommand(int id)
@@ -149,44 +158,6 @@ std::uint32_t LayerView::shownWord(const Layer& layer, int column, int row, std:
     return word;
 }
 
-void LayerView::paintCanvas(QPainter& painter, const QRect& client)
-{
-    if (!document_ || !frameBuffer_ || client.isEmpty()) {
-        painter.fillRect(client, QColor(16, 16, 20));
-        return;
-    }
-    // The exposed cells are composed from the tile cache into one frame
-    // buffer, and the exposed part of it is blitted once.
-    const QRect exposed = painter.clipBoundingRect().toAlignedRect().intersected(client);
-    if (exposed.isEmpty())
-        return;
-    const TileCache& cache = document_->tileCache;
-    if (frameBuffer_->width() != client.width() || frameBuffer_->height() != client.height() ||
-        frameBuffer_->depth() != cache.stripDepth())
-        frameBuffer_->create(client.width(), client.height(), cache.stripDepth());
-    frameBuffer_->fill(Rgb{0, 0, 0});
-    const ScrollModel::Point pos = scroll().position();
-    const Layer& layer = document_->layer(layerIndex_);
-    const int size = tileSize_;
-    const int level = size == 32 ? 0 : size == 16 ? 1 : size == 8 ? 2 : 3;
-    const std::uint32_t now = this->now();
-    const CellRange cells = cellsIn(exposed, client);
-    if (shownFrames_.size() > 4096)
-        shownFrames_.clear();
-    for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
-        for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-            const std::uint32_t word = shownWord(layer, column, row, now);
-            if (layer.tile(std::uint32_t(column), std::uint32_t(row)) & TileAnimated)
-                shownFrames_[std::uint32_t(row) * layer.width() + std::uint32_t(column)] = word;
-            if (word == 0 || (word & TileAnimated))
-                continue;
-            cache.copyCached(int(tileIndex(TileWord(word))), level, (word & TileMirrored) != 0, *frameBuffer_,
-                             column * size - pos.x, row * size - pos.y, RasterOp::Copy);
-        }
-    }
-    painter.drawImage(exposed.topLeft(), imageOf(*frameBuffer_), exposed.translated(-client.topLeft()));
-}
-
 void LayerView::redrawAnimatedTiles()
 {
     if (!document_ || document_->animTileCount() == 0)
@@ -214,10 +185,9 @@ void LayerView::redrawAnimatedTiles()
     }
 }
 
-void LayerView::canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers)
+void LayerView::repaintCells(const CellRect& cells)
 {
-    if (sink_)
-        sink_->popupMenu(ViewCommandSink::ContextMenu::Layers, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
+    invalidateCells(QRect(cells.x, cells.y, cells.width, cells.height));
 }
 
 void LayerView::setDocument(LevelDocument* document)
@@ -226,36 +196,11 @@ void LayerView::setDocument(LevelDocument* document)
         return;
     document_ = document;
     frameBuffer_ = document ? std::make_unique<DibSurface>(document->prompter()) : nullptr;
+    cell_ = document ? std::make_unique<DibSurface>(document->prompter()) : nullptr;
+    if (cell_)
+        cell_->create(TileSize, TileSize, 32);
+    selecting_ = false;
     update();
-}
-
-void LayerView::canvasMouseMove(int x, int y, Qt::MouseButtons)
-{
-    if (!sink_)
-        return;
-    const ScrollModel::Point pos = scroll().position();
-    const int column = (x + pos.x) / tileSize_;
-    const int row = (y + pos.y) / tileSize_;
-    if (!document_ || column >= widthCells_ || row >= heightCells_) {
-        sink_->showPointerCell(-1, -1, -1, NoCellWord);
-        return;
-    }
-    const Layer& layer = document_->layer(layerIndex_);
-    if (std::uint32_t(column) >= layer.width() || std::uint32_t(row) >= layer.height()) {
-        sink_->showPointerCell(-1, -1, -1, NoCellWord);
-        return;
-    }
-    const TileWord word = layer.tile(std::uint32_t(column), std::uint32_t(row));
-    const int tileType = (word & TileAnimated) ? -1 : document_->tileset.slots[tileIndex(word)].tileType;
-    const std::uint32_t event = layer.isSpriteLayer() ? layer.event(std::uint32_t(column), std::uint32_t(row))
-                                                      : NoCellWord;
-    sink_->showPointerCell(column, row, tileType, event);
-}
-
-void LayerView::viewDeactivated()
-{
-    if (sink_)
-        sink_->showPointerCell(-1, -1, -1, NoCellWord);
 }
 
 } // namespace tsl

@@ -1,9 +1,18 @@
 #pragma once
-// The layer editor pane: the current layer at one of four zoom levels. This
-// holds the view's caption row, its flags and zoom; painting the cells and
-// editing belong to the layer view's own work.
+// The layer editor pane: the current layer at one of four zoom levels, where
+// the user paints with the document's brush, grabs blocks, flips the brush
+// and places events on the sprite layer.
+//
+// LayerView.cpp holds the caption row, zoom and the document wiring;
+// LayerViewPaint.cpp composes the cells; LayerViewInput.cpp the mouse, the
+// keys and the event commands.
 #include "drawing/DibSurface.h"
+#include "level/DocumentListener.h"
+#include "level/TileWord.h"
 #include "views/CanvasView.h"
+
+#include <QPoint>
+#include <QRect>
 
 #include <memory>
 #include <unordered_map>
@@ -12,6 +21,7 @@ namespace tsl {
 
 class LevelDocument;
 class Layer;
+class TileBrush;
 class ViewCommandSink;
 
 class LayerView : public CanvasView {
@@ -26,21 +36,44 @@ public:
     bool showMask() const { return showMask_; }
     void setShowMask(bool on);
 
-    // The level whose cells the view draws (from its tile cache).
+    // The level whose cells the view draws (from its tile cache) and edits.
     void setDocument(LevelDocument* document);
     // The layer shown: its index, what the caption shows and its size in cells.
     void setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY);
+    int layerIndex() const { return layerIndex_; }
     std::string captionText() const;
     // Idle work: repaints the visible animated cells whose frame has changed.
     void redrawAnimatedTiles();
+    // Repaints cells of the shown layer (an undo, a paste).
+    void repaintCells(const CellRect& cells);
+
+    // The cell under the pointer (from the last pointer message).
+    QPoint cursorCell() const;
+    bool selecting() const { return selecting_; }
+    // The selection from anchor to end, both inclusive.
+    QRect selectionCells() const;
+    bool previewShown() const { return preview_; }
+
+    // The event held for pasting; NoCellWord for none.
+    std::uint32_t currentEvent() const { return currentEvent_; }
+    // The event commands of the Layers menu, on the cell under the pointer.
+    void grabEvent();
+    void pasteEvent();
 
 protected:
     void drawCaptionText(QPainter& painter, const QRect& rect) override;
     void captionCommand(int id) override;
+    bool captionButtonChosen(int iconId) const override;
     void updateContentSize() override;
-    void canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
     void canvasMouseMove(int x, int y, Qt::MouseButtons buttons) override;
+    void canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+    void canvasLeftButtonUp(int x, int y, Qt::KeyboardModifiers flags) override;
+    void canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers flags) override;
+    void canvasKeyDown(QKeyEvent* event) override;
+    void canvasKeyUp(QKeyEvent* event) override;
     void viewDeactivated() override;
+    // Keys let go while the focus was elsewhere never come back as key-ups.
+    void focusOutEvent(QFocusEvent* event) override;
     void paintCanvas(QPainter& painter, const QRect& client) override;
 
 private:
@@ -52,17 +85,55 @@ private:
     // The tile word a cell shows now: animated cells show their current frame.
     std::uint32_t shownWord(const Layer& layer, int column, int row, std::uint32_t now) const;
 
+    // --- painting (LayerViewPaint.cpp) ---
+    struct Preview {
+        bool shown = false;
+        std::uint32_t word = 0; // a slot index with its mirror bit
+    };
+    Preview previewAt(int column, int row) const;
+    // Composes one cell on the cell surface and copies it to the frame at (x, y).
+    void composeCell(std::uint32_t slot, bool flip, const Preview& preview, std::uint32_t event, int x, int y,
+                     bool inverted);
+    void drawEventLabel(std::uint32_t event);
+
+    // --- editing (LayerViewInput.cpp) ---
+    bool staleMessage() const;
+    bool hasLayer() const;
+    bool cursorInsideLayer() const;
+    // The cells the brush preview covers: the selection while selecting,
+    // else the brush (one cell without a brush) at the cursor.
+    QRect previewCells() const;
+    void invalidateCells(const QRect& cells);
+    void moveCursor(int contentX, int contentY);
+    void endSelecting();
+    void pasteBrushAtCursor();
+    void feedStatus();
+    void panTo(int x, int y);
+    // Writes an event word into the cursor cell as one undo step, when it differs.
+    void writeEventAtCursor(std::uint32_t event);
+
     ViewCommandSink* sink_;
     std::unordered_map<std::uint32_t, std::uint32_t> shownFrames_; // animated cell -> frame last painted
     LevelDocument* document_ = nullptr;
     int layerIndex_ = 3;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
+    std::unique_ptr<DibSurface> cell_;        // 32 x 32 x 32 bits: one composed cell
     int tileSize_ = 32;
     bool showEvents_ = true;
     bool showMask_ = false;
     std::string layerName_;
     int widthCells_ = 0, heightCells_ = 0;
     bool tileX_ = false, tileY_ = false;
+
+    QPoint cursor_{0, 0}; // content pixels
+    bool preview_ = false;
+    bool selecting_ = false;
+    QPoint anchor_, end_; // cells
+    std::uint32_t currentEvent_ = NoCellWord;
+    bool tabDown_ = false;
+    bool panning_ = false;
+    bool pressPanned_ = false; // the left button went down for a pan: it paints nothing
+    QPoint panGrip_; // the content point held under the pointer
 };
 
 } // namespace tsl

@@ -20,6 +20,8 @@ TEST(CommandRules, EnablingRules)
     const Case cases[] = {
         {"undo with an empty stack", cmd::EditUndo, [](FrameCommandState&) {}, false},
         {"undo with entries", cmd::EditUndo, [](FrameCommandState& s) { s.canUndo = true; }, true},
+        {"redo with nothing undone", cmd::EditRedo, [](FrameCommandState& s) { s.canUndo = true; }, false},
+        {"redo after an undo", cmd::EditRedo, [](FrameCommandState& s) { s.canRedo = true; }, true},
         {"replace events on layer 4", cmd::ReplaceEvents, [](FrameCommandState& s) { s.currentLayer = 3; }, true},
         {"replace events on layer 5", cmd::ReplaceEvents, [](FrameCommandState& s) { s.currentLayer = 4; }, false},
         {"replace events on layer 1", cmd::ReplaceEvents, [](FrameCommandState& s) { s.currentLayer = 0; }, false},

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/CommandLine.h"
 #include "app/EditorApplication.h"
+#include "app/MainMenus.h"
 #include "drawing/DibSurface.h"
 #include "commands/CommandIds.h"
 #include "app/FrameStatusBar.h"
@@ -15,8 +16,10 @@
 #include "views/LayerView.h"
 #include "views/TilesView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -484,6 +487,102 @@ TEST(EditorApplication, SavingAMultiplayerLevelUsesTheEventTableLoadedAtStartUp)
         ASSERT_TRUE(reread.openLevel(level));
         EXPECT_EQ(reread.layer(3).event(2, 1), c.event);
     }
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(EditorApplication, PaintThenUndoAndRedoWithTheirKeys)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    LevelDocument& doc = *app.document();
+    frame.resize(1024, 768);
+    QApplication::setActiveWindow(&frame);
+    QApplication::processEvents();
+    doc.layer(3).setTile(0, 0, 5);
+    doc.brush.grab(doc.layer(3), 0, 0, 1, 1);
+
+    LayerView& view = frame.layerView();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, view.clientRect().topLeft() + QPoint(2 * 32 + 5, 32 + 5));
+    ASSERT_EQ(doc.layer(3).tile(2, 1), 5);
+    EXPECT_TRUE(frame.isWindowModified());
+    EXPECT_TRUE(frame.menus().action(cmd::EditUndo)->isEnabled());
+    EXPECT_FALSE(frame.menus().action(cmd::EditRedo)->isEnabled());
+
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        TileWord tile;
+    };
+    const Step steps[] = {{Qt::ControlModifier, Qt::Key_Z, 0},
+                          {Qt::ControlModifier, Qt::Key_Y, 5},
+                          {Qt::ControlModifier, Qt::Key_Z, 0},
+                          {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, 5}};
+    for (const Step& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        EXPECT_EQ(doc.layer(3).tile(2, 1), step.tile) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        EXPECT_EQ(frame.isWindowModified(), step.tile != 0);
+        EXPECT_EQ(frame.menus().action(cmd::EditRedo)->isEnabled(), step.tile == 0);
+    }
+    EXPECT_EQ(frame.menus().action(cmd::EditRedo)->text().toStdString(), "&Redo\tCtrl + Y");
+
+    // The view toggles have keys of their own.
+    QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(view.showMask());
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(view.showEvents());
+    app.exitInstance();
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+TEST(EditorApplication, TheLayersMenuEventCommandsUseTheCellUnderThePointer)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    LevelDocument& doc = *app.document();
+    frame.resize(1024, 768);
+    QApplication::processEvents();
+    LayerView& view = frame.layerView();
+    doc.layer(3).setEvent(1, 1, 0x207);
+    auto pointTo = [&](int column, int row) {
+        QTest::mouseMove(&view, view.clientRect().topLeft() + QPoint(column * 32 + 5, row * 32 + 5));
+    };
+
+    frame.updateCommandStates();
+    EXPECT_FALSE(frame.menus().action(cmd::SelectEvent)->isEnabled()); // the picker is not there yet
+    EXPECT_TRUE(frame.menus().action(cmd::GrabEvent)->isEnabled());
+    EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled()); // nothing grabbed yet
+    pointTo(1, 1);
+    frame.onCommand(cmd::GrabEvent);
+    EXPECT_TRUE(frame.menus().action(cmd::PasteEvent)->isEnabled());
+    pointTo(3, 2);
+    frame.onCommand(cmd::PasteEvent);
+    EXPECT_EQ(doc.layer(3).event(3, 2), 0x207u);
+    EXPECT_TRUE(frame.isWindowModified());
+    frame.onCommand(cmd::EditUndo);
+    EXPECT_EQ(doc.layer(3).event(3, 2), 0u);
+
+    frame.onCommand(cmd::selectLayer(5)); // events live on the sprite layer only
+    EXPECT_FALSE(frame.menus().action(cmd::GrabEvent)->isEnabled());
+    EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled());
+    app.exitInstance();
 }
 
 } // namespace

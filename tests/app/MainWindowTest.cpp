@@ -206,6 +206,7 @@ TEST(MainWindow, MenusCarryTheCommandTable)
         {cmd::SaveToBb1, "Save to &BB1 File\tCtrl+R", "Ctrl+R"},
         {cmd::AppExit, "E&xit", ""},
         {cmd::EditUndo, "&Undo\tCtrl + Z", "Ctrl+Z"},
+        {cmd::EditRedo, "&Redo\tCtrl + Y", "Ctrl+Y"},
         {cmd::LevelProperties, "&Level properties...", ""},
         {cmd::HelpContents, "&Contents", ""},
         {cmd::HelpIndex, "Help", "F1"},

@@ -65,7 +65,8 @@ TEST(UndoTest, RestoresTheModifiedFlagOfItsMoment)
     EXPECT_EQ(layer.tile(2, 2), 0);
     EXPECT_TRUE(h.doc->isModified());
     h.doc->undo();
-    EXPECT_FALSE(h.doc->isModified());
+    // Back before both saved edits: the level differs from its file.
+    EXPECT_TRUE(h.doc->isModified());
 }
 
 TEST(UndoTest, RectanglesOutsideAndAfterAResize)
