@@ -18,3 +18,12 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
                    ${TESSELLATE_BIN_DIR} ${CMAKE_BINARY_DIR}/real_window_paint.png real_window_paint_test.py)
   set_tests_properties(real_window_paint PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
 endif()
+
+# Paint, wait for autosave, SIGKILL the editor, start it again, recover, and
+# find the painted cells in the level saved from the recovered copy.
+if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
+  add_test(NAME real_window_recovery
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/window/run_real_window_test.sh
+                   ${TESSELLATE_BIN_DIR} ${CMAKE_BINARY_DIR}/real_window_recovery.png real_window_recovery_test.py)
+  set_tests_properties(real_window_recovery PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
+endif()

@@ -1,6 +1,8 @@
 #include "app/AboutDialog.h"
 
 #include "app/DialogPicture.h"
+#include "app/RecoveryLocation.h"
+#include "app/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -33,6 +35,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     auto* internetLayout = new QVBoxLayout(internet);
     internetLayout->addWidget(new QLabel(QStringLiteral("Kestrelworks")));
     internetLayout->addWidget(new QLabel(QStringLiteral("Help pages: TSLHelp beside the program")));
+    // Where autosave keeps its copies, for a user looking for them after a crash.
+    auto* recovery = new QLabel(QStringLiteral("Recovery files: %1").arg(toQt(appRecoveryFolder())));
+    recovery->setObjectName(QStringLiteral("recoveryFolder"));
+    recovery->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    internetLayout->addWidget(recovery);
     column->addWidget(internet);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

@@ -1,6 +1,7 @@
 #include "app/EditorApplication.h"
 
 #include "app/MainWindow.h"
+#include "app/AutosaveDriver.h"
 #include "commands/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
@@ -54,6 +55,7 @@ EditorApplication::EditorApplication(AppEnvironment environment) : env_(std::mov
 EditorApplication::~EditorApplication()
 {
     idleTimer_.stop();
+    autosave_.reset(); // before the document it copies
     if (document_)
         document_->setListener(nullptr);
 }
@@ -193,6 +195,8 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
         frame_->showWithStoredPlacement();
         frame_->repaint();
     }
+    startAutosave();
+    offerRecovery();
     if (env_.startIdleTimer)
         idleTimer_.start();
     return std::nullopt;
@@ -241,6 +245,9 @@ bool EditorApplication::onIdle(int count)
 void EditorApplication::exitInstance()
 {
     idleTimer_.stop();
+    // A clean close: the user kept or dropped the changes, no copy is needed.
+    if (autosave_)
+        autosave_->autosaver().discardRecoveryFiles();
     // The tileset list goes back to the configuration file. The search-and-
     // replace profiles are not part of the editor yet: writing their count
     // without them would lose the user's profiles, so [srEvents] is left alone.

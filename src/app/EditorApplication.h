@@ -20,6 +20,8 @@
 namespace tsl {
 
 class MainWindow;
+class AutosaveDriver;
+class RecoveryDialog;
 class LevelDocument;
 class Clock;
 class DocumentAdapter;
@@ -44,6 +46,8 @@ struct AppEnvironment {
     // The read-only dialog (227): true when the file was made writable,
     // false for "Quit Now"; default: shown modally.
     std::function<bool(const std::string& configPath)> readOnlyDialog;
+    // The start-up offer of recovery files; default: shown modally.
+    std::function<void(RecoveryDialog&)> recoveryDialog;
     bool showWindow = true;                     // tests may keep it hidden
     bool startIdleTimer = true;
 };
@@ -74,6 +78,7 @@ public:
 
     MainWindow* frame() const { return frame_.get(); }
     LevelDocument* document() const { return document_.get(); }
+    AutosaveDriver* autosave() const { return autosave_.get(); }
 
     // Finds the last idle decision, for tests.
     IdleRules::Decision lastIdleDecision() const { return lastDecision_; }
@@ -82,6 +87,8 @@ private:
     ScreenInfo currentScreen() const;
     void openCommandLineLevel(const std::string& path);
     void refillTilesetChoices();
+    void startAutosave();
+    void offerRecovery();
 
     // The document is made before the frame; its progress texts reach the
     // status bar once the frame exists.
@@ -104,6 +111,7 @@ private:
     std::unique_ptr<LevelDocument> document_;
     std::unique_ptr<DocumentAdapter> adapter_;
     std::unique_ptr<MainWindow> frame_;
+    std::unique_ptr<AutosaveDriver> autosave_;
     QTimer idleTimer_;
     int idleCount_ = 0;
     IdleRules idleRules_;

@@ -37,6 +37,8 @@ MainMenus::MainMenus(QWidget* window, QMenuBar* menuBar, std::function<void(int)
     QAction* redo = add(EditRedo, QStringLiteral("&Redo\tCtrl + Y"), QKeySequence(QStringLiteral("Ctrl+Y")));
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(add(AutosaveInterval, QStringLiteral("&Autosave Every...")));
 
     // One action per layer command; texts come from the layer names later.
     for (int n = 1; n <= 8; ++n) {

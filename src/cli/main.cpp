@@ -3,6 +3,7 @@
 #include "cli/CompileCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/LevelCommands.h"
+#include "cli/RecoverCommand.h"
 #include "cli/TilesetCommand.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@
 namespace {
 
 const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertCommand, &tsl::tilesetCommand,
-                                           &tsl::imageCommand, &tsl::compileCommand};
+                                           &tsl::imageCommand, &tsl::compileCommand,
+                                           &tsl::recoverCommand};
 
 void listCommands(std::FILE* to)
 {

@@ -8,10 +8,11 @@
 
 namespace tsl {
 
-std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length)
+std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                              int compressionLevel)
 {
     z_stream z{};
-    if (deflateInit(&z, 9) != Z_OK)
+    if (deflateInit(&z, compressionLevel) != Z_OK)
         throw std::runtime_error("zlib: deflateInit failed");
 
     // One piece never compresses to more than this, so every deflate call

@@ -1,6 +1,6 @@
 #pragma once
-// The zlib side of the level and tileset files: one block compressed at
-// level 9 in 16,384-byte pieces, inflation of one stream into a buffer of
+// The zlib side of the level and tileset files: one block compressed (at
+// level 9 for saved files) in 16,384-byte pieces, inflation of one stream into a buffer of
 // known size, and the CRC-32 of a file's tail.
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,13 @@ public:
         return length + length / 256 + 1024;
     }
 
-    // Appends the compressed form of data to out; returns the compressed size.
-    static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length);
+    // The level of the saved files; recovery files trade size for speed.
+    static constexpr int FileCompressionLevel = 9;
+
+    // Appends the compressed form of data to out at a zlib level (1 to 9);
+    // returns the compressed size.
+    static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                             int compressionLevel = FileCompressionLevel);
 
     // Inflates one complete zlib stream into destination. Returns false when
     // the stream is damaged or does not inflate to exactly uncompressedSize

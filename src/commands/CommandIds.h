@@ -13,6 +13,7 @@ constexpr int SaveToBb1 = 32958;
 constexpr int AppExit = 57665;
 constexpr int EditUndo = 57643;
 constexpr int EditRedo = 57644;
+constexpr int AutosaveInterval = 33001; // Edit > Autosave Every...
 constexpr int LevelProperties = 32926;
 constexpr int HelpContents = 32957;
 constexpr int HelpIndex = 57670; // F1

@@ -40,10 +40,12 @@ void LevelDocument::setPassword(PasswordHash hash)
 void LevelDocument::setModified(bool modified)
 {
     modified_ = modified;
-    if (modified)
+    if (modified) {
+        ++changeCount_;
         undoStack_.noteModified();
-    else
+    } else {
         undoStack_.markSaved();
+    }
 }
 
 void LevelDocument::undo()

@@ -37,6 +37,9 @@ public:
     // true: a change (the undo history learns whether it can take it back);
     // false: the level now matches its file (a load or a save).
     void setModified(bool modified);
+    // How many times the level has been changed since the document was made
+    // (every setModified(true)); autosave compares it with its last copy.
+    std::uint64_t changeCount() const { return changeCount_; }
 
     // --- level data ---
     Layer& layer(int index) { return layers_[index]; }
@@ -148,6 +151,7 @@ private:
     std::string pathName_;
     std::string title_ = "Untitled";
     bool modified_ = false; // declared before the layers: their construction marks it
+    std::uint64_t changeCount_ = 0;
 
     UndoStack undoStack_; // declared before the layers: their construction marks the document
     std::array<Layer, LayerCount> layers_;

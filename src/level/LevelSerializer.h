@@ -2,6 +2,8 @@
 // Moves a level between the document and the bytes of a level file. The
 // reader and the writer show every message through the document's Prompter
 // and report progress through its StatusSink, clearing the text when done.
+#include "codec/StreamCodec.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,8 +38,10 @@ public:
     static bool hasLevelHead(std::span<const std::uint8_t> bytes);
 
     // The level file's bytes, version 2.02; nothing when the level cannot be
-    // stored (message shown). The document is not changed.
-    static std::optional<std::vector<std::uint8_t>> write(LevelDocument& doc);
+    // stored (message shown). The document is not changed. Autosave writes
+    // at zlib level 1: the same format, larger but several times faster.
+    static std::optional<std::vector<std::uint8_t>> write(LevelDocument& doc,
+                                                          int compressionLevel = StreamCodec::FileCompressionLevel);
 };
 
 } // namespace tsl

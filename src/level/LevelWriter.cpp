@@ -50,11 +50,15 @@ std::uint32_t storedWidthOf(const Layer& layer, bool hasContent, Prompter& promp
 }
 
 struct Writer {
-    explicit Writer(LevelDocument& doc) : doc(doc), prompter(doc.prompter()), status(doc.status()) {}
+    Writer(LevelDocument& doc, int compressionLevel)
+        : doc(doc), prompter(doc.prompter()), status(doc.status()), compressionLevel(compressionLevel)
+    {
+    }
 
     LevelDocument& doc;
     Prompter& prompter;
     StatusSink& status;
+    int compressionLevel;
     std::array<bool, LayerCount> content{};
     std::array<std::uint32_t, LayerCount> storedWidth{};
     std::uint16_t animOffset = 0;
@@ -295,7 +299,7 @@ struct Writer {
 
         std::array<std::uint32_t, 8> sizes{}; // C1, U1, ..., C4, U4
         auto stream = [&](int n, const void* data, std::size_t length) {
-            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length));
+            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel));
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
         status.setStatus("Compressing Level Header");
@@ -318,9 +322,9 @@ struct Writer {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> LevelSerializer::write(LevelDocument& doc)
+std::optional<std::vector<std::uint8_t>> LevelSerializer::write(LevelDocument& doc, int compressionLevel)
 {
-    Writer writer(doc);
+    Writer writer(doc, compressionLevel);
     std::optional<std::vector<std::uint8_t>> bytes = writer.run();
     doc.status().setStatus("");
     return bytes;

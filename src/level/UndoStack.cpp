@@ -63,6 +63,7 @@ void UndoStack::exchange(LevelDocument& doc, Entry& entry, Entry& swapped)
 void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x, std::int32_t y,
                        std::uint32_t width, std::uint32_t height)
 {
+    ++recordCount_;
     if (undo_.size() >= Capacity)
         undo_.pop_front();
     redo_.clear();

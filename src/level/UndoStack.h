@@ -33,6 +33,9 @@ public:
     bool canRedo() const { return !redo_.empty(); }
     std::size_t size() const { return undo_.size(); }
     std::size_t redoSize() const { return redo_.size(); }
+    // Undoable changes recorded since the stack was made (never reset), for
+    // autosave's rule of a copy every so many changes.
+    std::uint64_t recordCount() const { return recordCount_; }
     // Both sides emptied; the present state counts as the one on disk.
     void clear();
 
@@ -75,6 +78,7 @@ private:
     std::uint64_t state_ = 0;      // the present point of the history
     std::uint64_t nextState_ = 1;
     std::uint64_t savedState_ = 0; // the point that matches the file, NoState for none
+    std::uint64_t recordCount_ = 0;
     bool changePending_ = false;   // a record whose change has not marked the document yet
 };
 

@@ -12,7 +12,7 @@ namespace {
 using test::CliRun;
 using test::runCli;
 
-const char* const commandNames[] = {"info", "convert", "tileset", "image", "compile"};
+const char* const commandNames[] = {"info", "convert", "tileset", "image", "compile", "recover"};
 
 // The lines of the command list that name a command, one each.
 void expectEveryCommandListed(const std::string& text)

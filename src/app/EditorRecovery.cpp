@@ -1,0 +1,57 @@
+// The editor's side of autosave: starting it with the user's setting, the
+// Edit menu's interval, and the start-up offer of recovery files.
+#include "app/EditorApplication.h"
+
+#include "app/AutosaveDriver.h"
+#include "app/MainWindow.h"
+#include "app/QtText.h"
+#include "app/RecoveryDialog.h"
+#include "app/RecoveryLocation.h"
+#include "commands/CommandIds.h"
+#include "level/LevelDocument.h"
+
+#include <QInputDialog>
+
+namespace tsl {
+
+void EditorApplication::startAutosave()
+{
+    autosave_ = std::make_unique<AutosaveDriver>(*document_, appRecoveryFolder(), *env_.clock, *env_.settings,
+                                                 [this](const std::string& text) { frame_->setStatus(text); });
+    frame_->setCommandHandler(cmd::AutosaveInterval, [this] {
+        bool ok = false;
+        const int seconds = QInputDialog::getInt(frame_.get(), QStringLiteral("Autosave"),
+                                                 QStringLiteral("Save a recovery copy of a changed level every "
+                                                                "(seconds, 0 = never):"),
+                                                 autosave_->intervalSeconds(), 0, 24 * 60 * 60, 30, &ok);
+        if (ok)
+            autosave_->setIntervalSeconds(seconds);
+    });
+}
+
+void EditorApplication::offerRecovery()
+{
+    Autosaver& autosaver = autosave_->autosaver();
+    std::vector<RecoveryEntry> entries = autosaver.folder().abandonedEntries();
+    if (entries.empty())
+        return;
+    // Opens the copy as the level it was made from: Save writes the original
+    // file, and the level counts as changed until then.
+    auto recover = [this, &autosaver](const RecoveryEntry& entry) {
+        if (!document_->openLevel(entry.levelPath))
+            return false;
+        document_->setPathName(entry.note ? entry.note->originalPath : std::string());
+        document_->setModified(true);
+        autosaver.adopt(entry);
+        frame_->refreshAllViews();
+        frame_->updateTitle();
+        return true;
+    };
+    RecoveryDialog dialog(autosaver.folder(), std::move(entries), recover, frame_.get());
+    if (env_.recoveryDialog)
+        env_.recoveryDialog(dialog);
+    else
+        dialog.exec();
+}
+
+} // namespace tsl
