@@ -198,12 +198,8 @@ void LayerView::pasteBrushAtCursor()
     if (!hasLayer() || !document_->brush.valid())
         return;
     const QPoint cell = cursorCell();
-    if (!document_->brush.paste(*document_, layerIndex_, cell.x(), cell.y(), shiftDown()))
-        return;
-    invalidateCells(QRect(cell, QSize(document_->brush.width(), document_->brush.height())));
-    // The other views that show the layer (the parallax preview) hear of it too.
-    document_->listener().repaintLayerCells(
-        layerIndex_, CellRect{cell.x(), cell.y(), document_->brush.width(), document_->brush.height()});
+    if (document_->brush.paste(*document_, layerIndex_, cell.x(), cell.y(), shiftDown()))
+        invalidateCells(QRect(cell, QSize(document_->brush.width(), document_->brush.height())));
 }
 
 void LayerView::writeEventAtCursor(std::uint32_t event)
