@@ -24,7 +24,12 @@ struct ParallaxRepaint {
         for (std::uint32_t slot = 1; slot < doc->tileset.tileCount; ++slot)
             doc->tileset.slots[slot] = tiles->slots[slot];
         picture.resize(Width, Height);
-        // A camera in the middle of the level, off the cell grid.
+        // Every layer repeats, so at the sprite layer's middle each one shows
+        // its own part of the level rather than the empty space past its edge
+        // (the nearest layers move up to 3.4 times as far as the sprite layer).
+        for (int i = 0; i < LayerCount; ++i)
+            doc->layer(i).tileWidth = doc->layer(i).tileHeight = true;
+        // A camera off the cell grid.
         offsets = parallaxOffsets(*doc, SpriteLayerIndex, (std::int64_t(16001) << 16) + 777,
                                   (std::int64_t(15003) << 16) + 123);
     }
