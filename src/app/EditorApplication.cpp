@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/AutosaveDriver.h"
+#include "views/ParallaxView.h"
 #include "commands/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
@@ -152,6 +153,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     FrameServices services{*env_.prompter, *env_.settings, *help_, *env_.clock, programFolder_};
     services.fileChooser = env_.fileChooser;
     frame_ = std::make_unique<MainWindow>(services, *adapter_);
+    frame_->parallaxView().setCamera(&parallaxCamera_);
     status_.target = &frame_->status();
     document_->setListener(frame_.get());
     tileTypeNames_ = TileTypeNames::read(configPath_);
@@ -239,6 +241,7 @@ bool EditorApplication::onIdle(int count)
     frame_->layerView().redrawAnimatedTiles();
     if (count < 1 && count != -100)
         return true;
+    frame_->parallaxView().runCamera(count != -100);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // processing on a 16 ms timer, help, and the settings written at exit.
 #include "app/IdleRules.h"
 #include "app/StartupChecks.h"
+#include "drawing/ParallaxCamera.h"
 #include "level/TileTypeNames.h"
 #include "tileset/TilesetList.h"
 #include "platform/StatusSink.h"
@@ -115,6 +116,8 @@ private:
     QTimer idleTimer_;
     int idleCount_ = 0;
     IdleRules idleRules_;
+    // Where the parallax preview looks; it outlives every level.
+    ParallaxCamera parallaxCamera_;
     IdleRules::Decision lastDecision_ = IdleRules::Decision::Work;
 
     // The status bar's names for the tile type and the event under the pointer.

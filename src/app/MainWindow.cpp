@@ -93,7 +93,8 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
     tilesView_ = new TilesView(this);
     animTilesView_ = new AnimTilesView(this);
     layerView_ = new LayerView(this);
-    parallaxView_ = new ParallaxView(this);
+    parallaxView_ = new ParallaxView(this, services_.prompter);
+    parallaxView_->setLayerView(layerView_);
     splitter_->setPane(0, kLeftColumn, tilesView_);
     splitter_->setPane(1, kLeftColumn, animTilesView_);
     splitter_->setPane(0, kRightColumn, layerView_);
@@ -321,6 +322,7 @@ void MainWindow::refreshAllViews()
     LevelDocument* level = document_.levelDocument();
     layerView_->setDocument(level);
     tilesView_->setDocument(level);
+    parallaxView_->setDocument(level);
     tilesView_->setTileCount(level ? int(level->tileset.tileCount) : 0);
     refreshLayerCaption();
     for (CanvasView* view : std::initializer_list<CanvasView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
@@ -359,6 +361,7 @@ void MainWindow::repaintLayerCells(int layer, const CellRect& cells)
 {
     if (layer == currentLayer_)
         layerView_->repaintCells(cells);
+    parallaxView_->levelChanged();
     // The modified mark and the undo and redo keys follow every change.
     updateTitle();
     updateCommandStates();

@@ -14,6 +14,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "views/LayerView.h"
+#include "views/ParallaxView.h"
+#include "drawing/ParallaxCamera.h"
 #include "views/TilesView.h"
 
 #include <QAction>
@@ -187,6 +189,41 @@ TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
     for (int i = 0; i < 64 && layer.scroll().position().y == 0; ++i)
         app.onIdle(i + 1);
     EXPECT_EQ(layer.scroll().position().y, 320);
+    app.exitInstance();
+}
+
+TEST(EditorApplication, IdleProcessingMovesTheParallaxCameraAfterTheLayerView)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    frame.resize(1024, 768);
+    QApplication::setActiveWindow(&frame);
+    QApplication::processEvents();
+    LayerView& layer = frame.layerView();
+    const ParallaxView& parallax = frame.parallaxView();
+    // The sprite layer is current: its offset is the camera less 160 pixels.
+    const auto spriteOffset = [&] { return parallax.offsets()[SpriteLayerIndex].x; };
+    const auto cameraTarget = [&] {
+        return followTarget(layer.scroll().position().x, layer.clientRect().width(), layer.tileSize());
+    };
+    constexpr std::int64_t kHalfScreen = std::int64_t(160) << 16;
+
+    // The count -100 moves the camera without smoothing.
+    layer.scrollTo(640, 0);
+    for (int i = 0; i < 64 && spriteOffset() != cameraTarget() - kHalfScreen; ++i)
+        app.onIdle(-100);
+    EXPECT_EQ(spriteOffset(), cameraTarget() - kHalfScreen);
+
+    // Other counts glide: a quarter of the way per working idle call.
+    const std::int64_t before = spriteOffset() + kHalfScreen;
+    layer.scrollTo(1280, 0);
+    for (int i = 0; i < 64 && spriteOffset() + kHalfScreen == before; ++i)
+        app.onIdle(i + 1);
+    EXPECT_EQ(spriteOffset() + kHalfScreen, (3 * before + cameraTarget()) / 4);
     app.exitInstance();
 }
 
