@@ -244,8 +244,10 @@ TileWord expectedCell(TileWord w, int animCount, std::uint32_t tileCount)
     return w;
 }
 
-void compare(const Snapshot& before, const LevelDocument& doc, std::uint32_t tileCount)
+// Returns whether the save dropped cells (animated tiles it does not store).
+bool compare(const Snapshot& before, const LevelDocument& doc, std::uint32_t tileCount)
 {
+    bool dropped = false;
     const LevelProperties& p = doc.properties;
     const LevelProperties& q = before.properties;
     expect(p.tilesetName == q.tilesetName && p.startPosition == q.startPosition && p.nextLevel == q.nextLevel
@@ -289,12 +291,16 @@ void compare(const Snapshot& before, const LevelDocument& doc, std::uint32_t til
         const std::uint8_t type = c.textureMode ? c.textureType : 0;
         const std::array<std::uint8_t, 3> params = c.textureMode ? c.textureParams : std::array<std::uint8_t, 3>{};
         expect(l.textureType == type && l.textureParams == params, "a layer's texture changed", i);
-        for (std::size_t k = 0; k < c.tiles.size(); ++k)
-            if (l.tiles()[k] != expectedCell(c.tiles[k], animCount, tileCount))
+        for (std::size_t k = 0; k < c.tiles.size(); ++k) {
+            const TileWord expected = expectedCell(c.tiles[k], animCount, tileCount);
+            if (l.tiles()[k] != expected)
                 finding("a save changed a cell's meaning (layer, cell)", i, static_cast<long>(k));
+            dropped = dropped || expected != c.tiles[k];
+        }
         expect(std::equal(c.events.begin(), c.events.end(), l.events().begin(), l.events().end()),
                "an event changed", i);
     }
+    return dropped;
 }
 
 } // namespace
@@ -321,10 +327,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!LevelSerializer::read(doc, *first, "roundtrip.qmp"))
         finding("the reader refused the writer's file");
     doc.tileset.tileCount = tileCount;
-    compare(before, doc, tileCount);
+    const bool dropped = compare(before, doc, tileCount);
 
+    // A level the save dropped cells from is not the one read back (a layer
+    // of such cells only is stored as a layer with content, all empty), so
+    // only a save that kept every cell must be a fixed point.
     std::optional<std::vector<std::uint8_t>> second = LevelSerializer::write(doc);
-    if (!second || *second != *first)
+    if (!second || (!dropped && *second != *first))
         finding("writing the level read back gave other bytes");
     return 0;
 }

@@ -116,9 +116,10 @@ explore_random() {
     [ -d "fuzz/seeds/$t" ] && extra+=("fuzz/seeds/$t")
     log=$(mktemp)
     status=0
+    local started=$SECONDS
     "$build/fuzz/$t" "${common[@]}" -max_total_time="$seconds" -artifact_prefix="$findings/$t-" \
         "$corpus" "${extra[@]}" > "$log" 2>&1 || status=$?
-    echo "   $(stat_of number_of_executed_units "$log") runs in ${seconds}s:" \
+    echo "   $(stat_of number_of_executed_units "$log") runs in $((SECONDS - started))s:" \
         "$(stat_of average_exec_per_sec "$log") exec/s, corpus $(find "$corpus" -type f | wc -l) inputs in $corpus"
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"

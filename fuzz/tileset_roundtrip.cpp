@@ -4,6 +4,11 @@
 // tileset read back must have the count, description and masks written, each
 // image through the palette remap's table, a palette that keeps every used
 // colour (or counts it as not remapped).
+//
+// Writing the tileset read back again is not expected to give the same
+// bytes: the range flags are taken from the source indices before the remap,
+// and the remap need not leave a palette it made where it is. The compiler
+// never rewrites a tileset from a tileset file, so that is no finding.
 #include "tileset/TilesetReader.h"
 #include "tileset/TilesetWriter.h"
 
@@ -53,7 +58,10 @@ CompileWork makeWork(FuzzedDataProvider& in)
         for (int y = 0; y < TileSize; ++y)
             masks[k][y] = y % 2 ? maskSeed : ~maskSeed >> (y % 32);
     }
-    work.tileCount = in.ConsumeIntegralInRange<std::uint32_t>(1, MaxCompiledTiles);
+    // Mostly up to 256 tiles, so an input stays quick; sometimes the last few
+    // the format holds, for the limits of the streams.
+    const std::uint8_t count = in.ConsumeIntegral<std::uint8_t>();
+    work.tileCount = count < 250 ? 1u + count : MaxCompiledTiles - (255u - count);
     for (std::uint32_t t = 0; t < work.tileCount; ++t) {
         const std::uint8_t pick = in.ConsumeIntegral<std::uint8_t>();
         TileImage image = images[pick % kinds];
@@ -84,6 +92,23 @@ void checkPalette(const Tileset& tileset, const Palette32& written)
     }
 }
 
+// Extends `table` (source index -> index read back, -1 unknown) with a
+// tile's pixels; false when a source index meets a second index. The
+// harness's own loop over every pixel needs no coverage or address checks:
+// left instrumented it would cost more than the writer and reader together.
+__attribute__((no_sanitize("coverage", "address", "undefined"))) bool mapsThroughOneTable(const std::uint8_t* source,
+                                                                             const std::uint8_t* read, int* table)
+{
+    for (int p = 0; p < TileSize * TileSize; ++p) {
+        int& mapped = table[source[p]];
+        if (mapped < 0)
+            mapped = read[p];
+        else if (mapped != read[p])
+            return false;
+    }
+    return true;
+}
+
 // Every pixel read back is its source index through one table (the remap's,
 // which the file does not store), and that table keeps each used colour to
 // six bits per component, or sends it to 0 and counts it as not remapped.
@@ -94,13 +119,8 @@ void checkImages(const Tileset& tileset, const CompileWork& original, const Pale
     table.fill(-1);
     for (std::uint32_t t = 1; t < original.tileCount; ++t) { // slot 0 is never filled from a file
         const TileRecord& slot = tileset.slots[t];
-        for (std::size_t p = 0; p < slot.image.size(); ++p) {
-            int& mapped = table[original.images[t][p]];
-            if (mapped < 0)
-                mapped = slot.image[p];
-            else if (mapped != slot.image[p])
-                finding("one source index became two indices (tile)", t);
-        }
+        if (!mapsThroughOneTable(original.images[t].data(), slot.image.data(), table.data()))
+            finding("one source index became two indices (tile)", t);
         expect(slot.mask == original.masks[t], "a tile's mask changed", t);
     }
     expect(table[0] <= 0, "the transparent index 0 moved", table[0]);
@@ -141,18 +161,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPalette(*tileset, work.sourcePalette);
     checkImages(*tileset, original, original.sourcePalette, work.unremappedCount);
 
-    // The tiles read back (slot 0 as the compiler always cuts it, empty)
-    // written again with the palette read back: the same file, unless the
-    // remap moves colours again, which it does not for a palette it made.
-    CompileWork again;
-    again.tileCount = original.tileCount;
-    for (std::uint32_t t = 0; t < again.tileCount; ++t) {
-        again.images.push_back(t == 0 ? TileImage{} : tileset->slots[t].image);
-        again.masks.push_back(t == 0 ? TileMask{} : tileset->slots[t].mask);
-    }
-    for (int i = 0; i < 256; ++i)
-        again.sourcePalette[i] = tileset->palette[4 * i] | tileset->palette[4 * i + 1] << 8 | tileset->palette[4 * i + 2] << 16;
-    if (buildTilesetFile(again, description, remapFixed, feedback) != file)
-        finding("writing the tileset read back gave other bytes");
     return 0;
 }
