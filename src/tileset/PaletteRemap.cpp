@@ -196,8 +196,11 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
             continue; // transparent: stays index 0 (table entry 0 is already 0)
         remapper.place(source[i], i);
     }
-    std::stable_sort(buckets.begin(), buckets.end(),
-                     [](const Bucket& a, const Bucket& b) { return a.usage > b.usage; });
+    // By usage, most used first, in bucket order on ties. Only the few
+    // buckets with usage need sorting: the rest keep their order at the end.
+    const auto unused = std::stable_partition(buckets.begin(), buckets.end(),
+                                              [](const Bucket& b) { return b.usage != 0; });
+    std::stable_sort(buckets.begin(), unused, [](const Bucket& a, const Bucket& b) { return a.usage > b.usage; });
 
     // The buckets the filling loop can choose: those with usage, or the first
     // in sorted order when no colour is used at all.
