@@ -74,11 +74,12 @@ public:
         }
     }
 
-    // After palette entries were written without use(): their colours may be present too.
+    // After entries of used slots were written without use(): their colours may be present too.
     void notePaletteColours()
     {
-        for (std::uint32_t colour : result.palette)
-            mayBePresent_.set(similarityKey(colour));
+        for (int j = 0; j < 256; ++j)
+            if (used[j])
+                mayBePresent_.set(similarityKey(result.palette[j]));
     }
 
     // The first used slot holding the colour within six bits per component, or -1.
