@@ -141,9 +141,16 @@ void makeProperties(LevelDocument& doc, FuzzedDataProvider& in)
 
 int makeAnimTiles(LevelDocument& doc, FuzzedDataProvider& in)
 {
+    // The first few slots from the input, the others copies of them, and
+    // frames as a start and a step: the bytes must be left for the layers.
+    constexpr int describedSlots = 4;
     const int count = in.ConsumeIntegralInRange(0, AnimTileCount);
     for (int a = 0; a < count; ++a) {
         AnimTile& anim = doc.animTile(a);
+        if (a >= describedSlots) {
+            anim = doc.animTile(a % describedSlots);
+            continue;
+        }
         anim.inUse = true;
         anim.wait = in.ConsumeIntegral<std::uint16_t>();
         anim.randomAdder = in.ConsumeIntegral<std::uint16_t>();
@@ -151,8 +158,10 @@ int makeAnimTiles(LevelDocument& doc, FuzzedDataProvider& in)
         anim.pingPong = in.ConsumeBool();
         anim.speed = in.ConsumeIntegral<std::uint8_t>();
         anim.numFrames = in.ConsumeIntegralInRange(0, MaxAnimFrames);
+        const std::uint16_t first = in.ConsumeIntegral<std::uint16_t>();
+        const std::uint16_t step = in.ConsumeIntegral<std::uint8_t>();
         for (int f = 0; f < anim.numFrames; ++f)
-            anim.frames[f] = in.ConsumeIntegral<std::uint16_t>();
+            anim.frames[f] = static_cast<std::uint16_t>(first + f * step);
     }
     return count;
 }
