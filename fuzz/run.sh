@@ -89,7 +89,9 @@ explore_fixed() {
         cp "$file" "$corpus/$(printf '%04d' "$n")-$(basename "$file")"
     done < <(committed_files "$t")
     status=0
-    "$build/fuzz/$t" "${common[@]}" -seed=1 -runs="$runs" -artifact_prefix="$build/$t-" \
+    # -reload=0: rereading the corpus folder every second would make what is
+    # run depend on the clock.
+    "$build/fuzz/$t" "${common[@]}" -seed=1 -runs="$runs" -reload=0 -artifact_prefix="$build/$t-" \
         "$corpus" > "$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"
