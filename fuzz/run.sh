@@ -41,6 +41,15 @@ fi
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
 common=(-rss_limit_mb=2048 -timeout=60 -print_final_stats=1)
+# The fixed exploration runs without address randomisation: libFuzzer learns
+# from the values the code compares, and some are addresses (the standard
+# library compares pointers as integers), which would steer the mutations
+# differently on every run.
+fixed_addresses=(setarch "$(uname -m)" -R)
+if ! "${fixed_addresses[@]}" true 2> /dev/null; then
+    echo "warning: setarch -R is not available; the fixed exploration may differ between runs"
+    fixed_addresses=()
+fi
 
 # The committed inputs of a target, sorted by name: regressions, then seeds.
 committed_files() {
@@ -91,7 +100,8 @@ explore_fixed() {
     status=0
     # -reload=0: rereading the corpus folder every second would make what is
     # run depend on the clock.
-    "$build/fuzz/$t" "${common[@]}" -seed=1 -runs="$runs" -reload=0 -artifact_prefix="$build/$t-" \
+    "${fixed_addresses[@]}" "$build/fuzz/$t" "${common[@]}" -seed=1 -runs="$runs" -reload=0 \
+        -artifact_prefix="$build/$t-" \
         "$corpus" > "$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"
