@@ -1,15 +1,16 @@
 # Tessellate: every target installs what is missing, configures and builds.
 #   make run    start the editor on the bundled sample level
-#   make test   build and run all tests, then the fuzz targets for a bounded time
+#   make test   build and run all tests; the fuzz targets replay their regression
+#               inputs and explore for a fixed number of runs (the same every time)
 #   make bench  Release build, every benchmark, the required ratios
-#   make fuzz   only the fuzz targets (FUZZ_SECONDS each)
+#   make fuzz   only the fuzz targets, random exploration for FUZZ_SECONDS each
 #   make install  the programs, data, desktop entry and level file type into PREFIX
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
             libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb \
             xauth x11-apps xdotool imagemagick netpbm python3 nlohmann-json3-dev
 BUILD ?= build
-FUZZ_SECONDS ?= 30
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -37,11 +38,11 @@ run: build
 
 # The fuzz targets run first so that ctest's summary closes the output.
 test: build
-	bash fuzz/run.sh $(FUZZ_SECONDS)
+	bash fuzz/run.sh check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 fuzz: deps
-	bash fuzz/run.sh $(FUZZ_SECONDS)
+	bash fuzz/run.sh explore $(FUZZ_SECONDS)
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF \

@@ -39,21 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.load(config, prompter);
     table.load(config, prompter); // a second use after a warning reads again
 
+    // One word per defined event, its upper bits all set, all clear or mixed
+    // as the input's first byte says: the table's cost, not the harness's,
+    // should decide how many inputs a second this target tries.
+    static constexpr std::uint32_t patterns[] = {0u, 0xFFFFFFFFu, 0x5A5A5A5Au, 0xA5A5A5A5u};
     for (std::uint32_t id = 0; id < 256; ++id) {
         const tsl::EventDefinition& row = table.definition(id);
         if (row.name.empty() && row.parameterCount == 0)
             continue;
-        for (std::uint32_t pattern : {0u, 0xFFFFFFFFu, 0x5A5A5A5Au}) {
-            std::uint32_t word = (pattern & ~0xFFu) | id;
-            for (std::size_t slot = 0; slot <= tsl::MaxEventParameters; ++slot) {
-                std::int32_t value = table.decodeParameter(word, id, slot);
-                word = table.encodeParameter(word, id, slot, value);
-                const tsl::EventParameter& p = table.parameter(id, slot);
-                table.encodeParameter(0, id, slot, p.minimum);
-                table.encodeParameter(0, id, slot, p.maximum);
-            }
-            (void)table.describe(word);
+        std::uint32_t word = (patterns[(data[0] + id) % 4] & ~0xFFu) | id;
+        for (std::size_t slot = 0; slot <= row.parameterCount && slot <= tsl::MaxEventParameters; ++slot) {
+            std::int32_t value = table.decodeParameter(word, id, slot);
+            if (table.encodeParameter(word, id, slot, value) != word)
+                __builtin_trap(); // a decoded value must encode to the bits it came from
+            const tsl::EventParameter& p = table.parameter(id, slot);
+            (void)table.encodeParameter(0, id, slot, p.minimum);
+            (void)table.encodeParameter(0, id, slot, p.maximum);
         }
+        (void)table.describe(word);
     }
     return 0;
 }

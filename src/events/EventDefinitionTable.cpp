@@ -29,6 +29,7 @@ std::string_view trimWhiteSpace(std::string_view text)
 std::vector<std::string_view> splitFields(std::string_view value)
 {
     std::vector<std::string_view> fields;
+    fields.reserve(5 + MaxEventParameters + 1);
     for (;;) {
         std::size_t bar = value.find('|');
         fields.push_back(trimWhiteSpace(value.substr(0, bar)));
@@ -56,11 +57,37 @@ int magnitude(std::int16_t width)
     return width < 0 ? -width : width;
 }
 
+// The id a key of the section names: 1 to 255 written as the number itself
+// ("7", not "07" nor "+7", as a lookup of the key "7" would find it); 0 for any other key.
+std::uint32_t idOfKey(std::string_view key)
+{
+    if (key.empty() || key.size() > 3 || key.front() == '0')
+        return 0;
+    std::uint32_t id = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return 0;
+        id = id * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return id < 256 ? id : 0;
+}
+
+// Field by field, so the strings keep their storage: a load resets all 255 rows.
 void resetRow(EventDefinition& row, std::uint32_t id)
 {
-    row = EventDefinition{};
+    row.name.clear();
     row.labelLine1 = "Event";
     row.labelLine2 = std::to_string(id);
+    row.category = 0;
+    row.multiplayerAllowed = false;
+    row.parameterCount = 0;
+    for (EventParameter& parameter : row.parameters) {
+        parameter.name.clear();
+        parameter.width = 0;
+        parameter.bitOffset = 0;
+        parameter.minimum = 0;
+        parameter.maximum = 0;
+    }
 }
 
 const EventParameter& emptyParameter()
@@ -98,9 +125,16 @@ void EventDefinitionTable::load(const PrivateProfile& config, Prompter& prompter
     loaded_ = true;
     rows_[0] = EventDefinition{};
     rows_[0].multiplayerAllowed = true;
+    // One pass over the section instead of a search of the whole file for
+    // each of the 255 ids.
+    std::array<std::string_view, 256> values;
+    for (const auto& [key, value] : config.entries(EventsSection, PrivateProfile::DefaultMaxLength)) {
+        std::uint32_t id = idOfKey(key);
+        if (id != 0)
+            values[id] = value;
+    }
     for (std::uint32_t id = 1; id < rows_.size(); ++id) {
-        std::string value = config.readString(EventsSection, std::to_string(id), {}, PrivateProfile::DefaultMaxLength);
-        if (readRow(id, value, prompter) == RowResult::Cancelled)
+        if (readRow(id, values[id], prompter) == RowResult::Cancelled)
             return;
     }
 }

@@ -1,6 +1,7 @@
 #include "image/AnmImageReader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace tsl {
 
@@ -35,7 +36,14 @@ bool AnmImageReader::parseFile()
         palette[entry * 3 + 2] = data.u8(at);
     }
     hasLastDelta_ = data.u8(26);
-    framesField_ = static_cast<int>(std::min<std::uint32_t>(data.le32(64), 0x7FFFFFFF)) - hasLastDelta_;
+    // The number of frames is a signed 32-bit field: a negative number, or one
+    // that leaves a negative frame count or one past an int once has last
+    // delta is taken off, is damage rather than an animation.
+    const std::int64_t frames = static_cast<std::int32_t>(data.le32(64));
+    const std::int64_t count = frames - 2 * std::int64_t{hasLastDelta_} + 1;
+    if (frames < 0 || count < 0 || count > std::numeric_limits<int>::max())
+        return corrupt();
+    framesField_ = static_cast<int>(frames - hasLastDelta_);
     // The table holds 256 pages whatever the header's page count says.
     largePageCount_ = std::min<int>(data.le16(6), static_cast<int>(largePages_.size()));
     for (std::size_t page = 0; page < largePages_.size(); ++page) {

@@ -6,7 +6,9 @@
 // - frameCount is the header's number of frames minus twice has-last-delta,
 //   plus 1. With has-last-delta 0 that is one frame more than the file holds;
 //   the frame past the last one has no record, and asking for it repeats the
-//   last picture without any message (the file is not at fault).
+//   last picture without any message (the file is not at fault). A number
+//   of frames that is negative as a signed field, or that leaves a frame
+//   count below 0 or past an int, makes the file corrupt.
 // - A damaged large page or record (a table or record that leaves the file,
 //   codes that run out or leave the picture) is reported corrupt: the corrupt
 //   text is written, frameCorrupt() is true and the picture stays the

@@ -55,6 +55,13 @@ bool BmpImageReader::parseFile()
 
     if (pixelOffset < headersSize || pixelOffset > data.size())
         return corrupt();
+    // A few header bytes must not cost a picture-sized allocation: a file too
+    // short for its uncompressed rows is refused before any (RLE8 codes can
+    // cover a picture of any size with a few bytes, so they get no such bound).
+    if (!checkPictureSize())
+        return false;
+    if (compression == uncompressed && !holdsUncompressedRows(pixelOffset))
+        return corrupt();
     // Both decoders write every pixel, rows skipped by RLE8 codes included.
     if (!allocatePixels(Clear::NoDecoderWritesAll))
         return false;
@@ -65,6 +72,15 @@ bool BmpImageReader::parseFile()
     }
     bitsPerPixel = 8;
     return true;
+}
+
+bool BmpImageReader::holdsUncompressedRows(std::size_t pixelOffset) const
+{
+    // Rows are stored to a multiple of four bytes; the last one needs only its pixels.
+    const std::uint64_t rowWidth = static_cast<std::uint64_t>(width);
+    const std::uint64_t storedRow = (rowWidth + 3) & ~std::uint64_t{3};
+    const std::uint64_t needed = pixelOffset + (static_cast<std::uint64_t>(height) - 1) * storedRow + rowWidth;
+    return needed <= file().size();
 }
 
 bool BmpImageReader::readUncompressed(std::size_t pixelOffset)

@@ -13,6 +13,8 @@ protected:
     bool parseFile() override;
 
 private:
+    // Whether the file holds every row of an uncompressed picture of the header's size.
+    bool holdsUncompressedRows(std::size_t pixelOffset) const;
     bool readUncompressed(std::size_t pixelOffset);
     // False when the codes contradict the picture (corrupt).
     bool decodeRle8(std::size_t pixelOffset);

@@ -79,22 +79,26 @@ bool ImageReader::notSupported()
     return false;
 }
 
-bool ImageReader::allocatePixels(Clear clear)
+bool ImageReader::checkPictureSize()
 {
     if (width <= 0 || height <= 0)
         return corrupt();
     if (std::int64_t{width} * height > maxPixels)
         return notSupported();
+    return true;
+}
+
+bool ImageReader::allocatePixels(Clear clear)
+{
+    if (!checkPictureSize())
+        return false;
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (clear == Clear::Yes) {
         pixels.assign(size, 0);
     } else {
         pixels.resize(size);
-#ifndef NDEBUG
-        // A pixel the decoder fails to write shows up in the tests of a
-        // debug build instead of passing as the 0 of fresh memory.
-        std::fill(pixels.begin(), pixels.end(), 0xCD);
-#endif
+        if (markUnwrittenPixels_)
+            std::fill(pixels.begin(), pixels.end(), UnwrittenPixel);
     }
     return true;
 }

@@ -66,6 +66,13 @@ public:
     // of an animation.
     static constexpr std::uint64_t maxFileBytes = 4 * maxPixels;
 
+    // The tests that check decoded pixels turn this on, whatever the build
+    // type: the pixels of a decoder that says it writes every one then start
+    // as UnwrittenPixel, so a pixel it misses shows instead of passing as the
+    // 0 of fresh memory. Off by default, where the fill would be wasted work.
+    static constexpr std::uint8_t UnwrittenPixel = 0xCD;
+    static void markUnwrittenPixels(bool on) { markUnwrittenPixels_ = on; }
+
 protected:
     // Parses fileData_ after it has been read: header, and the picture of
     // single-image formats. The base knows no format and refuses.
@@ -79,6 +86,9 @@ protected:
     // Sizes `pixels` for width × height when the size is sound: a
     // non-positive side is corrupt, too many pixels not supported. The
     // pixels are cleared to 0 unless the decoder says it writes every one.
+    // The size rules of allocatePixels without the allocation, for a reader
+    // that can tell before allocating that the file is too short for its picture.
+    bool checkPictureSize();
     enum class Clear { Yes, NoDecoderWritesAll };
     bool allocatePixels(Clear clear = Clear::Yes);
 
@@ -94,6 +104,7 @@ private:
     void start(const std::string& path);
 
     std::ostream& errors_;
+    static inline bool markUnwrittenPixels_ = false;
 };
 
 // Chooses the reader by the path's last four characters (ignoring case) and

@@ -143,7 +143,11 @@ std::optional<std::string_view> PrivateProfile::rawValue(std::string_view sectio
     std::optional<std::size_t> index = findKey(section, key);
     if (!index)
         return std::nullopt;
-    const Line& line = lines_[*index];
+    return valueOf(lines_[*index]);
+}
+
+std::string_view PrivateProfile::valueOf(const Line& line)
+{
     std::string_view value = trimBlanks(std::string_view(line.body).substr(line.valueStart));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
@@ -179,6 +183,23 @@ std::vector<std::string> PrivateProfile::keys(std::string_view section) const
         }
     }
     return names;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> PrivateProfile::entries(std::string_view section,
+                                                                                    std::size_t maxLength) const
+{
+    section = trimBlanks(section);
+    std::vector<std::pair<std::string_view, std::string_view>> found;
+    std::set<std::string> seen; // lower-cased
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (line.kind == LineKind::Section) {
+            inSection = equalsIgnoringCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && seen.insert(lowerAscii(line.name)).second) {
+            found.emplace_back(line.name, valueOf(line).substr(0, maxLength));
+        }
+    }
+    return found;
 }
 
 void PrivateProfile::insertLine(std::size_t position, std::string body)

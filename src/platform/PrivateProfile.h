@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tsl {
@@ -54,6 +55,12 @@ public:
     // The names of the section's keys in file order, each once (as first spelled),
     // so a loader can visit the keys that exist instead of every name a count allows.
     std::vector<std::string> keys(std::string_view section) const;
+    // The section's keys with their values as readString gives them, in file
+    // order, each key once (the first one wins), found in one pass over the
+    // file: a loader of many keys does not search the text once per key. The
+    // views point into the profile and are valid until it changes.
+    std::vector<std::pair<std::string_view, std::string_view>> entries(std::string_view section,
+                                                                       std::size_t maxLength = DefaultMaxLength) const;
 
     // Line breaks inside the value become blanks: a value (a tileset's
     // description comes from a file's header) must never be able to add lines,
@@ -74,6 +81,7 @@ private:
     static Line parseLine(std::string body, std::string ending, bool firstLine);
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
+    static std::string_view valueOf(const Line& line);
     void insertLine(std::size_t position, std::string body);
 
     std::vector<Line> lines_;

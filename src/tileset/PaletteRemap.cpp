@@ -51,6 +51,13 @@ struct Bucket {
     bool full() const { return occupied.all(); }
 };
 
+// The top six bits of R, G and B as one number below 2^18.
+std::uint32_t similarityKey(std::uint32_t colour)
+{
+    const std::uint32_t c = colour & SimilarMask;
+    return (c >> 2 & 0x3F) | (c >> 10 & 0x3F) << 6 | (c >> 18 & 0x3F) << 12;
+}
+
 class Remapper {
 public:
     PaletteRemapResult result;
@@ -60,20 +67,42 @@ public:
     void use(int j, std::uint32_t colour)
     {
         result.palette[j] = colour;
+        mayBePresent_.set(similarityKey(colour));
         if (!used[j]) {
             used[j] = true;
             --freeSlots;
         }
     }
 
+    // After entries of used slots were written without use(): their colours may be present too.
+    void notePaletteColours()
+    {
+        for (int j = 0; j < 256; ++j)
+            if (used[j])
+                mayBePresent_.set(similarityKey(result.palette[j]));
+    }
+
     // The first used slot holding the colour within six bits per component, or -1.
     int similarSlot(std::uint32_t colour) const
     {
+        // The filling loop asks for hundreds of colours, most of them new:
+        // those are answered without a look at the 256 slots.
+        if (!mayBePresent_.test(similarityKey(colour)))
+            return -1;
         for (int j = 0; j < 256; ++j)
             if (used[j] && ((colour ^ result.palette[j]) & SimilarMask) == 0)
                 return j;
         return -1;
     }
+
+    // The first slot not used yet (slots are never given back), or 256.
+    int firstFreeSlot()
+    {
+        while (firstFree_ < 256 && used[firstFree_])
+            ++firstFree_;
+        return firstFree_;
+    }
+
 
     // Finds a slot for a colour: its own index when free, else a used slot
     // with a similar colour, else the first free slot. Returns whether the
@@ -90,36 +119,37 @@ public:
                 result.table[source] = static_cast<std::uint8_t>(j);
             return false;
         }
-        for (int j = 0; j < 256; ++j) {
-            if (!used[j]) {
-                use(j, colour);
-                if (source >= 0)
-                    result.table[source] = static_cast<std::uint8_t>(j);
-                return true;
-            }
+        if (int j = firstFreeSlot(); j < 256) {
+            use(j, colour);
+            if (source >= 0)
+                result.table[source] = static_cast<std::uint8_t>(j);
+            return true;
         }
         ++result.unremappedCount;
         return false;
     }
+
+private:
+    // Set for the colour of every slot ever written (a later write leaves the
+    // old colour's flag set, which only costs a look at the slots).
+    std::bitset<1 << 18> mayBePresent_;
+    int firstFree_ = 0;
 };
 
 // The Y to add to a bucket: the middle of its longest run of free Y values
 // (the first such run on ties); 0 when the bucket is full.
 std::uint32_t nextFreeY(const Bucket& bucket)
 {
-    int bestStart = 0, bestLength = 0;
-    for (int y = 0; y < 256;) {
-        if (bucket.occupied[y]) {
-            ++y;
-            continue;
-        }
-        int start = y;
-        while (y < 256 && !bucket.occupied[y])
-            ++y;
-        if (y - start > bestLength) {
+    // Run by run rather than Y by Y: the filling loop asks once per colour it adds.
+    const std::bitset<256> free = ~bucket.occupied;
+    std::size_t bestStart = 0, bestLength = 0;
+    for (std::size_t start = free._Find_first(); start < 256;) {
+        const std::size_t end = bucket.occupied._Find_next(start); // 256 when the run reaches the end
+        if (end - start > bestLength) {
             bestStart = start;
-            bestLength = y - start;
+            bestLength = end - start;
         }
+        start = end < 256 ? free._Find_next(end) : 256;
     }
     return static_cast<std::uint32_t>(bestStart + bestLength / 2);
 }
@@ -146,6 +176,7 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
         for (int i = 16; i <= 95; ++i)
             remapper.result.palette[i] = source[i];
     }
+    remapper.notePaletteColours();
     for (int i = 0; i <= 9; ++i)
         remapper.use(i, remapper.result.palette[i]);
     for (int i = 246; i <= 255; ++i)
@@ -166,8 +197,11 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
             continue; // transparent: stays index 0 (table entry 0 is already 0)
         remapper.place(source[i], i);
     }
-    std::stable_sort(buckets.begin(), buckets.end(),
-                     [](const Bucket& a, const Bucket& b) { return a.usage > b.usage; });
+    // By usage, most used first, in bucket order on ties. Only the few
+    // buckets with usage need sorting: the rest keep their order at the end.
+    const auto unused = std::stable_partition(buckets.begin(), buckets.end(),
+                                              [](const Bucket& b) { return b.usage != 0; });
+    std::stable_sort(buckets.begin(), unused, [](const Bucket& a, const Bucket& b) { return a.usage > b.usage; });
 
     // The buckets the filling loop can choose: those with usage, or the first
     // in sorted order when no colour is used at all.

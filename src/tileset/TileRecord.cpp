@@ -2,12 +2,29 @@
 
 namespace tsl {
 
+namespace {
+
+// The 4 x 4 checkerboard of a present slot without a tileset.
+constexpr std::array<std::uint32_t, TileSize> checkerboard()
+{
+    std::array<std::uint32_t, TileSize> rows{};
+    for (int y = 0; y < TileSize; ++y)
+        rows[y] = (y & 4) ? 0x0F0F0F0Fu : 0xF0F0F0F0u;
+    return rows;
+}
+
+} // namespace
+
 void TileRecord::reset(bool clearLevelData)
 {
+    // A tileset load resets every slot past its tiles: whole arrays at once.
+    static constexpr std::array<std::uint32_t, TileSize> presentMask = checkerboard();
     opaqueRows = 0;
     image.fill(0);
-    for (int y = 0; y < TileSize; ++y)
-        mask[y] = present() ? ((y & 4) ? 0x0F0F0F0Fu : 0xF0F0F0F0u) : 0u;
+    if (present())
+        mask = presentMask;
+    else
+        mask.fill(0);
     if (clearLevelData) {
         tileType = 0;
         tileEvent = 0;

@@ -101,6 +101,21 @@ TEST(EventDefinitionTableTest, UndefinedIdsAndTheFixedRowZero)
     EXPECT_EQ(&table.definition(256 + 3), &table.definition(3)) << "only the low 8 bits of an id count";
 }
 
+TEST(EventDefinitionTableTest, OnlyAKeySpelledAsTheIdDefinesIt)
+{
+    EventDefinitionTable table;
+    test::ScriptedPrompter prompter;
+    table.load(eventsSection("07=Padded\n+8=Signed\n 9 =Blanks\n9=Second\n256=Past\n255=Last\nx=Other\n"
+                             "[Other]\n10=Elsewhere\n"),
+               prompter);
+    EXPECT_EQ(table.definition(7).name, "");
+    EXPECT_EQ(table.definition(8).name, "");
+    EXPECT_EQ(table.definition(9).name, "Blanks") << "blanks around a key are not part of it; the first wins";
+    EXPECT_EQ(table.definition(255).name, "Last");
+    EXPECT_EQ(table.definition(0).name, "");
+    EXPECT_EQ(table.definition(10).name, "");
+}
+
 TEST(EventDefinitionTableTest, LongValuesAreCutAt254Characters)
 {
     EventDefinitionTable table;

@@ -177,9 +177,33 @@ TEST(AnmImageReaderTest, RefusesVariantsAndDamagedHeaders)
         {"pixel type 1", changed([](Bytes& f) { f[28] = 1; }), false},
         {"compression 0", changed([](Bytes& f) { f[29] = 0; }), false},
         {"bitmap type 2", changed([](Bytes& f) { f[31] = 2; }), false},
+        {"frame count 0xFFFFFFFF", changed([](Bytes& f) { putLe32(f, 64, 0xFFFFFFFF); }), true},
+        {"negative frame count", changed([](Bytes& f) { putLe32(f, 64, 0x80000000); }), true},
+        {"frame count past an int without a last delta",
+         changed([](Bytes& f) { putLe32(f, 64, 0x7FFFFFFF); f[26] = 0; }), true},
+        {"has last delta larger than half the frames",
+         changed([](Bytes& f) { putLe32(f, 64, 2); f[26] = 2; }), true},
     };
     for (const Row& row : rows) {
         expectRefused(anm, "bad.anm", row.file, row.corrupt, row.what);
+    }
+}
+
+TEST(AnmImageReaderTest, FrameCountsAtTheEdgesOfTheFieldOpen)
+{
+    struct Row {
+        std::uint32_t frames;
+        std::uint8_t hasLastDelta;
+        int frameCount;
+    };
+    const Row rows[] = {{0x7FFFFFFF, 1, 0x7FFFFFFE}, {0x7FFFFFFE, 0, 0x7FFFFFFF}, {1, 1, 0}, {0, 0, 1}};
+    for (const Row& row : rows) {
+        Bytes file = anmFromRecords({record({128, 0, 0})}, greyPalette(), false);
+        putLe32(file, 64, row.frames);
+        file[26] = row.hasLastDelta;
+        OpenedImage opened = openAs("edge.anm", file);
+        ASSERT_NE(opened.reader, nullptr) << row.frames << ": " << opened.errors();
+        EXPECT_EQ(opened.reader->frameCount(), row.frameCount) << row.frames;
     }
 }
 

@@ -127,6 +127,22 @@ TEST(BmpImageReaderTest, RefusesVariantsAndDamage)
     }
 }
 
+TEST(BmpImageReaderTest, TheLastStoredRowNeedsNoPadding)
+{
+    const Picture picture = makePicture(5, 2, 5);
+    Bytes file = encodeBmp(picture, BmpKind::Uncompressed);
+    ASSERT_EQ(file.size(), 54u + 1024 + 2 * 8);
+    file.resize(file.size() - 3); // the top row, stored last, ends at its fifth pixel
+    putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
+    OpenedImage opened = openAs("p.bmp", file);
+    ASSERT_NE(opened.reader, nullptr) << opened.errors();
+    expectPicture(*opened.reader, picture);
+
+    file.resize(file.size() - 1);
+    putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
+    expectRefused(dib, "p.bmp", file, true, "one pixel short");
+}
+
 TEST(BmpImageReaderTest, TakesOnlyTheColourTableAsPalette)
 {
     // A table of 2 colours, pixel data right after it: the other 254 entries

@@ -102,6 +102,23 @@ TEST(PrivateProfileTest, KeysOfASectionInFileOrder)
     EXPECT_TRUE(profile.keys("Nowhere").empty());
 }
 
+TEST(PrivateProfileTest, EntriesReadAsEachKeyOnItsOwnWould)
+{
+    for (const std::string& text : {std::string(SampleIni), withCrLf(SampleIni)}) {
+        PrivateProfile profile(text);
+        for (const char* section : {"events", "Tiles", "Nowhere"}) {
+            for (std::size_t maxLength : {PrivateProfile::DefaultMaxLength, std::size_t{4}}) {
+                std::vector<std::string> names;
+                for (const auto& [key, value] : profile.entries(section, maxLength)) {
+                    names.emplace_back(key);
+                    EXPECT_EQ(value, profile.readString(section, key, "default", maxLength)) << section << "/" << key;
+                }
+                EXPECT_EQ(names, profile.keys(section)) << section;
+            }
+        }
+    }
+}
+
 TEST(PrivateProfileTest, CrLfFilesReadTheSame)
 {
     expectReads(PrivateProfile(withCrLf(SampleIni)));
