@@ -83,9 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TilesetCompiler compiler({entry}, host);
     compiler.setSourceFolder("");
     compiler.setOutputFolder(outputFolder());
-    std::ostringstream readerErrors;
-    compiler.setImageOpener([&](const std::string& path) -> std::unique_ptr<ImageReader> {
-        std::unique_ptr<ImageReader> reader = makeImageReader(path, readerErrors);
+    compiler.setImageOpener([&](const std::string& path, std::ostream& errors) -> std::unique_ptr<ImageReader> {
+        std::unique_ptr<ImageReader> reader = makeImageReader(path, errors);
         if (!reader || !reader->openBytes(path, picture))
             return nullptr;
         return reader;

@@ -32,13 +32,6 @@ constexpr const char* Password = "fuzz";
 // Cells per layer, so one input stays quick; the sides still reach 1,023.
 constexpr std::uint32_t MaxCellsPerLayer = 1 << 12;
 
-// The writer's animOffset is 1,024 minus the number of animated tiles; a
-// plain tile at or above it is read back as an animated tile (the tileset is
-// missing, so its tile count does not stop the save). That fault is being
-// mended on another branch; until it is, plain tiles stay below the offset
-// so the other checks keep running. Set to false once the writer keeps them.
-constexpr bool keepPlainTilesBelowAnimOffset = true;
-
 class FuzzPrompter : public Prompter {
 public:
     void message(const std::string&, PromptIcon) override {}
@@ -100,14 +93,12 @@ std::string text(FuzzedDataProvider& in, std::size_t size)
 }
 
 // A tile word the editor can hold.
-TileWord tileWord(std::uint16_t raw, int animCount)
+TileWord tileWord(std::uint16_t raw)
 {
     const bool animated = raw & TileAnimated;
     std::uint32_t index = raw & TileIndexMask;
     if (animated)
         index %= AnimTileCount;
-    else if (keepPlainTilesBelowAnimOffset)
-        index %= static_cast<std::uint32_t>(TileSlotCount - animCount);
     return makeTileWord(index, raw & TileMirrored, animated);
 }
 
@@ -195,7 +186,7 @@ void makeLayer(Layer& layer, FuzzedDataProvider& in, int animCount)
     std::vector<TileWord> words;
     std::vector<EventWord> events;
     for (int k = 0; k < kinds; ++k) {
-        words.push_back(tileWord(in.ConsumeIntegral<std::uint16_t>(), animCount));
+        words.push_back(tileWord(in.ConsumeIntegral<std::uint16_t>()));
         events.push_back(layer.isSpriteLayer() ? in.ConsumeIntegral<std::uint32_t>() : 0);
     }
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -245,16 +236,17 @@ struct Snapshot {
 };
 
 // The cell the reader must give back for a cell the writer was given.
-TileWord expectedCell(TileWord w, int animCount, std::uint32_t tileCount)
+// tilesInUse: the tile count, or more when the layers name higher plain tiles.
+TileWord expectedCell(TileWord w, int animCount, std::uint32_t tilesInUse)
 {
-    const bool animOffsetOverflows = tileCount + static_cast<std::uint32_t>(animCount) >= TileSlotCount;
+    const bool animOffsetOverflows = tilesInUse + static_cast<std::uint32_t>(animCount) >= TileSlotCount;
     if (isAnimated(w) && !animOffsetOverflows && tileIndex(w) >= static_cast<std::uint32_t>(animCount))
         return 0; // an animated tile that is not stored has no file form
     return w;
 }
 
 // Returns whether the save dropped cells (animated tiles it does not store).
-bool compare(const Snapshot& before, const LevelDocument& doc, std::uint32_t tileCount)
+bool compare(const Snapshot& before, const LevelDocument& doc, std::uint32_t tilesInUse)
 {
     bool dropped = false;
     const LevelProperties& p = doc.properties;
@@ -301,7 +293,7 @@ bool compare(const Snapshot& before, const LevelDocument& doc, std::uint32_t til
         const std::array<std::uint8_t, 3> params = c.textureMode ? c.textureParams : std::array<std::uint8_t, 3>{};
         expect(l.textureType == type && l.textureParams == params, "a layer's texture changed", i);
         for (std::size_t k = 0; k < c.tiles.size(); ++k) {
-            const TileWord expected = expectedCell(c.tiles[k], animCount, tileCount);
+            const TileWord expected = expectedCell(c.tiles[k], animCount, tilesInUse);
             if (l.tiles()[k] != expected)
                 finding("a save changed a cell's meaning (layer, cell)", i, static_cast<long>(k));
             dropped = dropped || expected != c.tiles[k];
@@ -325,6 +317,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         makeLayer(doc.layer(i), in, animCount);
 
     const std::uint32_t tileCount = doc.tileset.tileCount;
+    // Plain tiles the stored layers name must stay below animOffset, so they
+    // count as tiles even past the tileset's (here missing) tile count.
+    std::uint32_t tilesInUse = tileCount;
+    for (int i = 0; i < LayerCount; ++i)
+        if (doc.layer(i).hasContent() && doc.layer(i).highestPlainTile() > 0)
+            tilesInUse = std::max(tilesInUse, doc.layer(i).highestPlainTile() + 1);
     const Snapshot before(doc);
     std::optional<std::vector<std::uint8_t>> first = LevelSerializer::write(doc);
     if (!first)
@@ -336,7 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!LevelSerializer::read(doc, *first, "roundtrip.qmp"))
         finding("the reader refused the writer's file");
     doc.tileset.tileCount = tileCount;
-    const bool dropped = compare(before, doc, tileCount);
+    const bool dropped = compare(before, doc, tilesInUse);
 
     // A level the save dropped cells from is not the one read back (a layer
     // of such cells only is stored as a layer with content, all empty), so
