@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -59,6 +60,13 @@ public:
     // The event commands of the Layers menu, on the cell under the pointer.
     void grabEvent();
     void pasteEvent();
+    // "Select Event": `choose` runs the event picker on the word of the cell
+    // under the pointer and answers the word chosen, or NoCellWord when the
+    // cell keeps its word. The chosen word goes into that cell (one undo
+    // step when it differs) and becomes the current event. Nothing happens
+    // off the sprite layer or with the pointer outside the layer.
+    using EventChooser = std::function<std::uint32_t(std::uint32_t word)>;
+    void selectEvent(const EventChooser& choose);
 
 protected:
     void drawCaptionText(QPainter& painter, const QRect& rect) override;
@@ -109,8 +117,8 @@ private:
     void pasteBrushAtCursor();
     void feedStatus();
     void panTo(int x, int y);
-    // Writes an event word into the cursor cell as one undo step, when it differs.
-    void writeEventAtCursor(std::uint32_t event);
+    // Writes an event word into a cell of the sprite layer as one undo step, when it differs.
+    void writeEvent(QPoint cell, std::uint32_t event);
 
     ViewCommandSink* sink_;
     std::unordered_map<std::uint32_t, std::uint32_t> shownFrames_; // animated cell -> frame last painted
