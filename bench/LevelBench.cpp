@@ -2,6 +2,7 @@
 // inflating the four streams (read) and deflating the same four blocks at
 // level 9 (write). The quad dictionary must not search linearly, and the
 // reader must not spend much beyond inflating.
+#include "BenchLevel.h"
 #include "Ratio.h"
 
 #include "level/LevelDocument.h"
@@ -27,56 +28,13 @@
 namespace tsl::bench {
 namespace {
 
-struct QuietPrompter : HeadlessPrompter {
-    void message(const std::string&, PromptIcon) override {}
-};
-
-QuietPrompter& prompter()
+Prompter& prompter()
 {
-    static QuietPrompter p;
-    return p;
+    return quietPrompter();
 }
-NullStatusSink& status()
+StatusSink& status()
 {
-    static NullStatusSink s;
-    return s;
-}
-
-// All eight layers 1023 x 1023 with about 40 % of the cells used: backdrop
-// bands, platforms and walls drawn from ~300 tiles in repeating patterns,
-// some mirrored, some animated, and events along the sprite layer's platforms.
-std::unique_ptr<LevelDocument> largeLevel()
-{
-    auto doc = std::make_unique<LevelDocument>(prompter(), status());
-    doc->tileset.tileCount = 300;
-    for (int a = 0; a < 8; ++a)
-        for (int f = 0; f < 4; ++f)
-            doc->animTile(a).insertFrame(f, makeTileWord(240u + 4u * a + f), prompter());
-    for (int i = 0; i < LayerCount; ++i) {
-        Layer& layer = doc->layer(i);
-        layer.resize(MaxLayerSize, MaxLayerSize);
-        for (std::uint32_t y = 0; y < MaxLayerSize; ++y) {
-            TileWord* row = layer.tileRow(y);
-            const bool backdrop = (y / 40 + i) % 4 == 0;
-            const bool platform = y % 12 == 5;
-            for (std::uint32_t x = 0; x < MaxLayerSize; ++x) {
-                TileWord w = 0;
-                if (backdrop)
-                    w = makeTileWord(1 + ((x + 3 * i) % 16) + 16 * (y % 8), (x / 16) % 2 == 1);
-                else if (platform && (x + 7 * i) % 48 < 30)
-                    w = (x % 50 == 7) ? makeTileWord(x % 8, x % 100 == 7, true)
-                                      : makeTileWord(130 + (x % 4) + 4 * (i % 3), (x % 48) == 29);
-                else if ((x + 5 * i) % 64 < 3)
-                    w = makeTileWord(200 + (y % 6) + 6 * ((x + 5 * i) % 64), (x + 5 * i) % 64 == 2);
-                row[x] = w;
-            }
-        }
-    }
-    Layer& sprite = doc->layer(SpriteLayerIndex);
-    for (std::uint32_t y = 4; y < MaxLayerSize; y += 12)
-        for (std::uint32_t x = 0; x < MaxLayerSize; x += 10)
-            sprite.setEvent(x, y, 1 + (x / 10) % 50 + (((x / 10) % 3) << 12));
-    return doc;
+    return quietStatus();
 }
 
 const std::vector<std::uint8_t>& largeFile()
@@ -151,18 +109,6 @@ void deflateOnly(const std::array<std::vector<std::uint8_t>, 4>& blocks, std::ve
         if (compress2(out.data(), &size, block.data(), static_cast<uLong>(block.size()), 9) != Z_OK)
             std::abort();
     }
-}
-
-// Both sides measured in alternating rounds, each keeping its best time, so
-// a busy spell on the shared machine cannot land on one side only.
-std::pair<double, double> bestOfRounds(const std::function<double()>& ours, const std::function<double()>& floor)
-{
-    double bestOurs = 1e9, bestFloor = 1e9;
-    for (int round = 0; round < 6; ++round) {
-        bestOurs = std::min(bestOurs, ours());
-        bestFloor = std::min(bestFloor, floor());
-    }
-    return {bestOurs, bestFloor};
 }
 
 // The best time of the level reader alone. Each read starts from the

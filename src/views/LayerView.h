@@ -6,10 +6,12 @@
 // LayerView.cpp holds the caption row, zoom and the document wiring;
 // LayerViewPaint.cpp composes the cells; LayerViewInput.cpp the mouse, the
 // keys and the event commands.
+#include "drawing/ComposedCellCache.h"
 #include "drawing/DibSurface.h"
 #include "level/DocumentListener.h"
 #include "level/TileWord.h"
 #include "views/CanvasView.h"
+#include "views/EventLabelCache.h"
 
 #include <QPoint>
 #include <QRect>
@@ -100,9 +102,14 @@ private:
     };
     Preview previewAt(int column, int row) const;
     // Composes one cell on the cell surface and copies it to the frame at (x, y).
+    // With keepAs, the composed cell is kept in the cache of composed cells under that key.
     void composeCell(std::uint32_t slot, bool flip, const Preview& preview, std::uint32_t event, int x, int y,
-                     bool inverted);
+                     bool inverted, const std::uint64_t* keepAs = nullptr);
+    // The key of a cell that shows a tile under an event label (no preview).
+    std::uint64_t labelledCellKey(std::uint32_t slot, bool flip, std::uint32_t event, int level);
     void drawEventLabel(std::uint32_t event);
+    // Fills the part of `area` (frame coordinates) that the cells do not cover.
+    void fillOutsideCells(const QRect& area, const CellRange& cells);
 
     // --- editing (LayerViewInput.cpp) ---
     bool staleMessage() const;
@@ -126,6 +133,8 @@ private:
     int layerIndex_ = 3;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     std::unique_ptr<DibSurface> cell_;        // 32 x 32 x 32 bits: one composed cell
+    EventLabelCache labels_;
+    ComposedCellCache composed_;
     int tileSize_ = 32;
     bool showEvents_ = true;
     bool showMask_ = false;
