@@ -12,11 +12,9 @@ keeping the difficulty and illumination bits; the editor exits with code 0.
 Usage: real_window_event_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run)
 """
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -26,7 +24,6 @@ import xwindow  # noqa: E402
 WINDOW_SECONDS = 20
 DIALOG_SECONDS = 10
 SAVE_SECONDS = 15
-EXIT_SECONDS = 10
 TILE = paint.TILE
 SPRITE_LAYER = 3
 GENERATOR = 216
@@ -34,8 +31,7 @@ KEEPS = 0x700  # difficulty and illumination: "(none)" keeps them
 TYPED = "test"
 
 
-class Failure(Exception):
-    pass
+Failure = paint.Failure
 
 
 def event_named(config, name):
@@ -118,12 +114,7 @@ def check_events(bin_dir, level, shot, log):
         size = paint.client_size(shot, origin, window)
         paint.xdotool("mousemove", origin[0] + TILE, origin[1] + TILE)
         paint.xdotool("key", "4")  # the sprite layer
-        shown = paint.save_and_read(cli, level, SAVE_SECONDS)
-        for _ in range(5):  # until the view has stopped gliding to its start position
-            again = paint.save_and_read(cli, level, SAVE_SECONDS)
-            if (again["scrollX"], again["scrollY"]) == (shown["scrollX"], shown["scrollY"]):
-                break
-            shown = again
+        shown = paint.settled_level(cli, level)
         if shown["currentLayer"] != SPRITE_LAYER:
             raise Failure("the 4 key showed layer %d" % (shown["currentLayer"] + 1))
         (ex, ey), (nx, ny) = choose_cells(shown, size)
@@ -162,10 +153,7 @@ def check_events(bin_dir, level, shot, log):
             if saved[key] != original[key]:
                 raise Failure("choosing events changed the level's %s" % key)
 
-        display.request_close(window.id)
-        code = process.wait(timeout=EXIT_SECONDS)
-        if code != 0:
-            raise Failure("the editor exited with code %d" % code)
+        paint.close_editor(display, window, process)
         return "cell (%d, %d) %#x -> (none) %#x, cell (%d, %d) -> Test Point (%d); undo, redo, saved" % (
             ex, ey, old_word, old_word & KEEPS, nx, ny, test_point)
     finally:
@@ -176,37 +164,7 @@ def check_events(bin_dir, level, shot, log):
 
 
 def main():
-    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit("FAIL: stopped by SIGTERM (timeout)"))
-    bin_dir, shot = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    sample = os.path.join(bin_dir, "levels", "demo.qmp")
-    for needed in (os.path.join(bin_dir, "tessellate"), os.path.join(bin_dir, "tessellate-cli"), sample):
-        if not os.path.isfile(needed):
-            print("FAIL: %s is missing: build everything first" % needed)
-            return 1
-    work = tempfile.mkdtemp(prefix="tsl-events-")
-    os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-    os.environ.pop("QT_QPA_PLATFORM", None)
-    os.environ["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
-    os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
-    level = os.path.join(work, "meadow.qmp")
-    shutil.copyfile(sample, level)
-    log_path = os.path.join(work, "editor.log")
-    try:
-        with open(log_path, "w") as log:
-            try:
-                result = check_events(bin_dir, level, shot, log)
-            except (Failure, paint.Failure, subprocess.SubprocessError) as failure:
-                log.flush()
-                with open(log_path) as written:
-                    output = written.read().strip()
-                print("FAIL: %s (screenshot %s)" % (failure, shot))
-                if output:
-                    print("editor output:\n" + output)
-                return 1
-        print("PASS: %s; screenshot %s" % (result, shot))
-        return 0
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    return paint.run_on_sample_copy(check_events, "tsl-events-")
 
 
 if __name__ == "__main__":
