@@ -49,7 +49,10 @@ bench: deps
 	      -DTESSELLATE_BUILD_UI=ON
 	cmake --build build-release -j $(JOBS)
 	./build-release/bin/tessellate_bench
+	QT_QPA_PLATFORM=offscreen ./build-release/bin/tessellate_ui_bench
 	bash bench/idle_cpu.sh build-release/bin
+	./build-release/bin/tessellate_ui_bench --write-level build-release/bench-large.qmp
+	bash bench/idle_cpu.sh build-release/bin 10 build-release/bench-large.qmp idle-cpu-large-level
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip

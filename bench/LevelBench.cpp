@@ -2,7 +2,7 @@
 // inflating the four streams (read) and deflating the same four blocks at
 // level 9 (write). The quad dictionary must not search linearly, and the
 // reader must not spend much beyond inflating.
-#include "BenchFixtures.h"
+#include "BenchLevel.h"
 #include "Ratio.h"
 
 #include "level/LevelDocument.h"
@@ -28,24 +28,18 @@
 namespace tsl::bench {
 namespace {
 
-struct QuietPrompter : HeadlessPrompter {
-    void message(const std::string&, PromptIcon) override {}
-};
-
-QuietPrompter& prompter()
+Prompter& prompter()
 {
-    static QuietPrompter p;
-    return p;
+    return quietPrompter();
 }
-NullStatusSink& status()
+StatusSink& status()
 {
-    static NullStatusSink s;
-    return s;
+    return quietStatus();
 }
 
 const std::vector<std::uint8_t>& largeFile()
 {
-    static const std::vector<std::uint8_t> bytes = *LevelSerializer::write(*largeLevel(prompter(), status()));
+    static const std::vector<std::uint8_t> bytes = *LevelSerializer::write(*largeLevel());
     return bytes;
 }
 
@@ -117,18 +111,6 @@ void deflateOnly(const std::array<std::vector<std::uint8_t>, 4>& blocks, std::ve
     }
 }
 
-// Both sides measured in alternating rounds, each keeping its best time, so
-// a busy spell on the shared machine cannot land on one side only.
-std::pair<double, double> bestOfRounds(const std::function<double()>& ours, const std::function<double()>& floor)
-{
-    double bestOurs = 1e9, bestFloor = 1e9;
-    for (int round = 0; round < 6; ++round) {
-        bestOurs = std::min(bestOurs, ours());
-        bestFloor = std::min(bestFloor, floor());
-    }
-    return {bestOurs, bestFloor};
-}
-
 // The best time of the level reader alone. Each read starts from the
 // emptied document, emptied outside the timing: that belongs to opening a
 // level, not to reading its file.
@@ -165,7 +147,7 @@ double readRatio()
 
 double writeRatio()
 {
-    auto doc = largeLevel(prompter(), status());
+    auto doc = largeLevel();
     const auto blocks = inflatedBlocks(largeFile());
     std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(blocks[3].size() + blocks[1].size())) + 65536);
     const auto [ours, floor] = bestOfRounds(
@@ -205,7 +187,7 @@ BENCHMARK(BM_ReadLargeLevel)->Unit(benchmark::kMillisecond);
 
 void BM_WriteLargeLevel(benchmark::State& state)
 {
-    auto doc = largeLevel(prompter(), status());
+    auto doc = largeLevel();
     for (auto _ : state)
         benchmark::DoNotOptimize(LevelSerializer::write(*doc));
 }

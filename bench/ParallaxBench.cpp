@@ -17,7 +17,7 @@ namespace {
 struct ParallaxRepaint {
     static constexpr int Width = 1280, Height = 720;
 
-    ParallaxRepaint() : doc(largeLevel(prompter, status)), picture(prompter)
+    ParallaxRepaint() : doc(largeLevel()), picture(prompter)
     {
         // The large level names slots 1..299; give them pictures.
         const std::unique_ptr<Tileset> tiles = mixedTileset();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tsl::bench {
 
@@ -25,6 +26,15 @@ struct RatioRegistrar {
 // minimum is what both sides of a ratio can reach, so noise from the other
 // core does not decide a result.
 double bestSeconds(const std::function<void()>& fn, int minRuns = 5, double minSeconds = 0.3);
+
+// Both sides measured in alternating rounds, each keeping its best time, so
+// a busy spell on the shared machine cannot land on one side only.
+std::pair<double, double> bestOfRounds(const std::function<double()>& ours, const std::function<double()>& floor,
+                                       int rounds = 6);
+
+// Google Benchmark's table (unless --ratios-only or --ratio=NAME), then the
+// registered ratios; non-zero when one is over its limit.
+int runBenchmarks(int argc, char** argv);
 
 } // namespace tsl::bench
 

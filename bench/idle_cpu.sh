@@ -3,7 +3,9 @@
 # 24-bit Xvfb screen. After it has settled, its CPU time (user + system) over
 # a stretch of wall time, divided by that wall time. Fails over the limit,
 # and when the editor cannot be measured at all (no window, or it exited).
-# Usage: bench/idle_cpu.sh BIN_DIR [SECONDS]
+# Usage: bench/idle_cpu.sh BIN_DIR [SECONDS [LEVEL NAME]]
+# LEVEL (default: the sample level) is the level shown, NAME (default
+# idle-cpu) the name of the ratio printed.
 set -euo pipefail
 
 # Runs on the Xvfb display (the script calls itself through xvfb-run);
@@ -50,7 +52,9 @@ seconds="${2:-10}"
 limit=0.10
 here="$(cd "$(dirname "$0")" && pwd)"
 xwindow="$here/../tests/app/window/xwindow.py"
-level="$bin_dir/levels/demo.qmp"
+level="${3:-$bin_dir/levels/demo.qmp}"
+name="${4:-idle-cpu}"
+[ -f "$level" ] && level="$(cd "$(dirname "$level")" && pwd)/$(basename "$level")"
 for needed in "$bin_dir/tessellate" "$level"; do
     [ -f "$needed" ] || { echo "idle-cpu: $needed is missing" >&2; exit 2; }
 done
@@ -68,5 +72,5 @@ unset QT_QPA_PLATFORM
 
 ratio="$(timeout -k 5 $((seconds + 60)) xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     bash "$here/idle_cpu.sh" --on-display "$bin_dir" "$level" "$seconds" "$xwindow" "$work/editor.log")"
-echo "ratio idle-cpu $ratio limit $limit"
+echo "ratio $name $ratio limit $limit"
 awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r <= l) }'

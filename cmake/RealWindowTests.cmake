@@ -27,3 +27,13 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
                    ${TESSELLATE_BIN_DIR} ${CMAKE_BINARY_DIR}/real_window_recovery.png real_window_recovery_test.py)
   set_tests_properties(real_window_recovery PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
 endif()
+
+# The E key opens "Set event" over a cell of the sprite layer; real keys choose
+# "(none)" for one cell and an event for another, undo and redo the second,
+# and the saved file holds exactly those event words.
+if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
+  add_test(NAME real_window_events
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/window/run_real_window_test.sh
+                   ${TESSELLATE_BIN_DIR} ${CMAKE_BINARY_DIR}/real_window_events.png real_window_event_test.py)
+  set_tests_properties(real_window_events PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
+endif()

@@ -10,6 +10,7 @@
 #include "app/QtPrompter.h"
 #include "app/QtSettingsStore.h"
 #include "app/QtText.h"
+#include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
 #include "level/LevelDocument.h"
@@ -180,6 +181,9 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     frame_->setCommandHandler(cmd::ClearLayer, [this] {
         if (document_->clearLayer(frame_->currentLayer()))
             frame_->updateTitle();
+    });
+    frame_->setCommandHandler(cmd::SelectEvent, [this] {
+        selectEventInLayerView(*frame_, *document_, configPath_, *env_.prompter);
     });
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);

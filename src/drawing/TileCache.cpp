@@ -79,6 +79,7 @@ bool TileCache::createStrips()
 
 void TileCache::resetTileCache()
 {
+    ++revision_;
     tables_ = ColourTables();
     if (!createStrips())
         return;
@@ -90,6 +91,7 @@ void TileCache::resetTileCache()
 void TileCache::buildTileCache(const Tileset& tileset, StatusSink& status)
 {
     status.setStatus("Creating Tile cache");
+    ++revision_;
     if (!createStrips())
         return;
     ColourTables& tables = tables_;

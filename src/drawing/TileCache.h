@@ -9,6 +9,7 @@
 #include "drawing/DibSurface.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace tsl {
@@ -59,6 +60,10 @@ public:
     // reset), for the views that compose cells from the same palette.
     const ColourTables& colourTables() const { return tables_; }
 
+    // Changes with every reset and build: what a view made from the squares
+    // or the colour tables before is out of date.
+    std::uint64_t revision() const { return revision_; }
+
 private:
     DibSurface& stripOf(int level, int index) { return *strips_[std::size_t(level)][std::size_t(index)]; }
     bool createStrips();
@@ -66,6 +71,7 @@ private:
     std::array<std::array<std::unique_ptr<DibSurface>, StripsPerLevel>, ZoomLevels> strips_;
     int screenDepth_;
     ColourTables tables_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace tsl

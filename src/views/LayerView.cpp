@@ -195,6 +195,7 @@ void LayerView::setDocument(LevelDocument* document)
     if (document == document_)
         return;
     document_ = document;
+    composed_.clear();
     frameBuffer_ = document ? std::make_unique<DibSurface>(document->prompter()) : nullptr;
     cell_ = document ? std::make_unique<DibSurface>(document->prompter()) : nullptr;
     if (cell_)

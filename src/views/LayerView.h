@@ -6,14 +6,17 @@
 // LayerView.cpp holds the caption row, zoom and the document wiring;
 // LayerViewPaint.cpp composes the cells; LayerViewInput.cpp the mouse, the
 // keys and the event commands.
+#include "drawing/ComposedCellCache.h"
 #include "drawing/DibSurface.h"
 #include "level/DocumentListener.h"
 #include "level/TileWord.h"
 #include "views/CanvasView.h"
+#include "views/EventLabelCache.h"
 
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -59,6 +62,13 @@ public:
     // The event commands of the Layers menu, on the cell under the pointer.
     void grabEvent();
     void pasteEvent();
+    // "Select Event": `choose` runs the event picker on the word of the cell
+    // under the pointer and answers the word chosen, or NoCellWord when the
+    // cell keeps its word. The chosen word goes into that cell (one undo
+    // step when it differs) and becomes the current event. Nothing happens
+    // off the sprite layer or with the pointer outside the layer.
+    using EventChooser = std::function<std::uint32_t(std::uint32_t word)>;
+    void selectEvent(const EventChooser& choose);
 
 protected:
     void drawCaptionText(QPainter& painter, const QRect& rect) override;
@@ -92,9 +102,14 @@ private:
     };
     Preview previewAt(int column, int row) const;
     // Composes one cell on the cell surface and copies it to the frame at (x, y).
+    // With keepAs, the composed cell is kept in the cache of composed cells under that key.
     void composeCell(std::uint32_t slot, bool flip, const Preview& preview, std::uint32_t event, int x, int y,
-                     bool inverted);
+                     bool inverted, const std::uint64_t* keepAs = nullptr);
+    // The key of a cell that shows a tile under an event label (no preview).
+    std::uint64_t labelledCellKey(std::uint32_t slot, bool flip, std::uint32_t event, int level);
     void drawEventLabel(std::uint32_t event);
+    // Fills the part of `area` (frame coordinates) that the cells do not cover.
+    void fillOutsideCells(const QRect& area, const CellRange& cells);
 
     // --- editing (LayerViewInput.cpp) ---
     bool staleMessage() const;
@@ -109,8 +124,8 @@ private:
     void pasteBrushAtCursor();
     void feedStatus();
     void panTo(int x, int y);
-    // Writes an event word into the cursor cell as one undo step, when it differs.
-    void writeEventAtCursor(std::uint32_t event);
+    // Writes an event word into a cell of the sprite layer as one undo step, when it differs.
+    void writeEvent(QPoint cell, std::uint32_t event);
 
     ViewCommandSink* sink_;
     std::unordered_map<std::uint32_t, std::uint32_t> shownFrames_; // animated cell -> frame last painted
@@ -118,6 +133,8 @@ private:
     int layerIndex_ = 3;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     std::unique_ptr<DibSurface> cell_;        // 32 x 32 x 32 bits: one composed cell
+    EventLabelCache labels_;
+    ComposedCellCache composed_;
     int tileSize_ = 32;
     bool showEvents_ = true;
     bool showMask_ = false;

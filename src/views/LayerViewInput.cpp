@@ -202,12 +202,14 @@ void LayerView::pasteBrushAtCursor()
         invalidateCells(QRect(cell, QSize(document_->brush.width(), document_->brush.height())));
 }
 
-void LayerView::writeEventAtCursor(std::uint32_t event)
+void LayerView::writeEvent(QPoint cell, std::uint32_t event)
 {
-    if (!cursorInsideLayer() || layerIndex_ != SpriteLayerIndex || event == NoCellWord)
+    if (!document_ || layerIndex_ != SpriteLayerIndex || event == NoCellWord)
         return;
     Layer& layer = document_->layer(layerIndex_);
-    const QPoint cell = cursorCell();
+    if (cell.x() < 0 || cell.y() < 0 || std::uint32_t(cell.x()) >= layer.width() ||
+        std::uint32_t(cell.y()) >= layer.height())
+        return;
     if (layer.event(std::uint32_t(cell.x()), std::uint32_t(cell.y())) == event)
         return;
     document_->recordCell(layerIndex_, cell.x(), cell.y());
@@ -230,8 +232,21 @@ void LayerView::grabEvent()
 
 void LayerView::pasteEvent()
 {
-    if (document_)
-        writeEventAtCursor(currentEvent_);
+    writeEvent(cursorCell(), currentEvent_);
+}
+
+void LayerView::selectEvent(const EventChooser& choose)
+{
+    if (!document_ || layerIndex_ != SpriteLayerIndex || !cursorInsideLayer())
+        return;
+    // The cell of this moment: the pointer may be elsewhere when the picker closes.
+    const QPoint cell = cursorCell();
+    const std::uint32_t chosen =
+        choose(document_->layer(layerIndex_).event(std::uint32_t(cell.x()), std::uint32_t(cell.y())));
+    if (chosen == NoCellWord)
+        return;
+    currentEvent_ = chosen;
+    writeEvent(cell, chosen);
 }
 
 void LayerView::canvasKeyDown(QKeyEvent* event)
@@ -285,7 +300,7 @@ void LayerView::canvasKeyDown(QKeyEvent* event)
         if (!sprite)
             break;
         if (shiftDown())
-            writeEventAtCursor(currentEvent_);
+            writeEvent(cell, currentEvent_);
         else if (controlDown())
             grabEvent();
         else if (sink_)

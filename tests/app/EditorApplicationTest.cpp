@@ -7,6 +7,7 @@
 #include "commands/CommandIds.h"
 #include "app/FrameStatusBar.h"
 #include "app/StartupDialogs.h"
+#include "dialogs/EventPickerDialog.h"
 #include "events/EventDefinitionTable.h"
 #include "level/LevelDocument.h"
 #include "platform/Clock.h"
@@ -22,6 +23,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -603,7 +607,7 @@ TEST(EditorApplication, TheLayersMenuEventCommandsUseTheCellUnderThePointer)
     };
 
     frame.updateCommandStates();
-    EXPECT_FALSE(frame.menus().action(cmd::SelectEvent)->isEnabled()); // the picker is not there yet
+    EXPECT_TRUE(frame.menus().action(cmd::SelectEvent)->isEnabled());
     EXPECT_TRUE(frame.menus().action(cmd::GrabEvent)->isEnabled());
     EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled()); // nothing grabbed yet
     pointTo(1, 1);
@@ -617,8 +621,66 @@ TEST(EditorApplication, TheLayersMenuEventCommandsUseTheCellUnderThePointer)
     EXPECT_EQ(doc.layer(3).event(3, 2), 0u);
 
     frame.onCommand(cmd::selectLayer(5)); // events live on the sprite layer only
+    EXPECT_FALSE(frame.menus().action(cmd::SelectEvent)->isEnabled());
     EXPECT_FALSE(frame.menus().action(cmd::GrabEvent)->isEnabled());
     EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled());
+    app.exitInstance();
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+// The E key opens "Set event" on the cell under the pointer; OK puts the
+// chosen event there as one undo step and makes it the current event.
+TEST(EditorApplication, TheEKeyPicksAnEventForTheCellUnderThePointer)
+{
+    AppFixture f;
+    f.writeConfig("[Events]\n8=Warp Source|+|area|Warp|Src|Warp Id:8\n25=Small Orb|+|orbs|Small|Orb\n"
+                  "42=Turtle|-|enemy|Tur|Tle\n");
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    LevelDocument& doc = *app.document();
+    frame.resize(1024, 768);
+    QApplication::processEvents();
+    LayerView& view = frame.layerView();
+    doc.layer(3).setEvent(2, 1, 8 | (1u << 8) | (7u << 12));
+    doc.properties.multiplayer = true;
+    QTest::mouseMove(&view, view.clientRect().topLeft() + QPoint(2 * 32 + 5, 1 * 32 + 5));
+
+    std::vector<QString> listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<EventPickerDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->tree()->currentItem(), nullptr);
+        listed.push_back(dialog->tree()->currentItem()->text(0));
+        EXPECT_EQ(dialog->itemOf(42), nullptr) << "a multiplayer level lists no Turtle";
+        dialog->tree()->setCurrentItem(dialog->itemOf(25));
+        dialog->okButton()->click();
+    });
+    QTest::keyClick(&view, Qt::Key_E);
+    EXPECT_EQ(listed, std::vector<QString>{"Warp Source"});
+    EXPECT_EQ(doc.layer(3).event(2, 1), 25u | (1u << 8));
+    EXPECT_EQ(view.currentEvent(), 25u | (1u << 8));
+    EXPECT_EQ(doc.undoStack().size(), 1u);
+    EXPECT_TRUE(frame.isWindowModified());
+
+    // Cancel leaves the cell alone.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<EventPickerDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    frame.onCommand(cmd::SelectEvent);
+    EXPECT_EQ(doc.layer(3).event(2, 1), 25u | (1u << 8));
+    EXPECT_EQ(doc.undoStack().size(), 1u);
+    frame.onCommand(cmd::EditUndo);
+    EXPECT_EQ(doc.layer(3).event(2, 1), 8u | (1u << 8) | (7u << 12));
     app.exitInstance();
 }
 

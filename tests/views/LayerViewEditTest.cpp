@@ -2,6 +2,7 @@
 // painting, the brush keys, the selection, events, panning.
 #include "LayerViewTestSupport.h"
 #include "commands/CommandIds.h"
+#include "platform/PrivateProfile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,66 @@ TEST(LayerViewEdit, EventKeysAndCommands)
     f.keyWith(Qt::Key_Control, Qt::Key_E);
     EXPECT_EQ(f.view.currentEvent(), 0u);
     EXPECT_EQ(f.sink.commands.size(), 1u);
+}
+
+TEST(LayerViewEdit, SelectEventPutsThePickersWordInTheCellUnderThePointer)
+{
+    LayerViewFixture f;
+    f.doc.eventDefinitions.load(PrivateProfile("[Events]\n5=Spring|+|spring|Spr|Ing\n"), f.prompter);
+    f.sprite().setTile(3, 3, 1);
+    f.sprite().setEvent(2, 1, 0x105);
+    f.move(2, 1);
+    std::vector<std::uint32_t> offered;
+    auto answer = [&](std::uint32_t word) {
+        return [&offered, word](std::uint32_t current) {
+            offered.push_back(current);
+            return word;
+        };
+    };
+
+    // Cancel, or a heading chosen: nothing changes.
+    f.view.selectEvent(answer(NoCellWord));
+    EXPECT_EQ(offered, std::vector<std::uint32_t>{0x105u});
+    EXPECT_EQ(f.sprite().event(2, 1), 0x105u);
+    EXPECT_EQ(f.view.currentEvent(), NoCellWord);
+    EXPECT_FALSE(f.doc.canUndo());
+
+    // The same word: it becomes the current event, without an undo step.
+    f.view.selectEvent(answer(0x105));
+    EXPECT_EQ(f.view.currentEvent(), 0x105u);
+    EXPECT_FALSE(f.doc.canUndo());
+    EXPECT_FALSE(f.doc.isModified());
+
+    // A new word: one undo step, and the cell shows the event's label.
+    const QRgb before = f.pixel(f.shot(), 3, 3, 16, 16);
+    f.move(3, 3);
+    f.view.selectEvent(answer(0x5));
+    EXPECT_EQ(f.sprite().event(3, 3), 0x5u);
+    EXPECT_EQ(f.view.currentEvent(), 0x5u);
+    EXPECT_EQ(f.doc.undoStack().size(), 1u);
+    EXPECT_TRUE(f.doc.isModified());
+    QApplication::processEvents();
+    EXPECT_NE(f.pixel(f.shot(), 3, 3, 16, 16), before) << "the cell is darkened under its label";
+    f.doc.undo();
+    EXPECT_EQ(f.sprite().event(3, 3), 0u);
+
+    // The word goes to the cell where the picker was opened.
+    f.move(1, 0);
+    f.view.selectEvent([&](std::uint32_t) {
+        f.move(4, 2);
+        return std::uint32_t(0x205);
+    });
+    EXPECT_EQ(f.sprite().event(1, 0), 0x205u);
+    EXPECT_EQ(f.sprite().event(4, 2), 0u);
+
+    // Outside the layer and off the sprite layer the picker does not open.
+    offered.clear();
+    f.move(7, 1);
+    f.view.selectEvent(answer(0x5));
+    f.showLayer(4);
+    f.move(1, 1);
+    f.view.selectEvent(answer(0x5));
+    EXPECT_TRUE(offered.empty());
 }
 
 TEST(LayerViewEdit, TheStatusBarGetsTheCellItsTileTypeAndEvent)

@@ -2,6 +2,7 @@
 // cell: empty and outside cells, mirrored animated cells, the mask picture,
 // event labels, the brush preview and the selection.
 #include "LayerViewTestSupport.h"
+#include "platform/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,51 @@ TEST(LayerViewPaint, EventLabelsOnTheSpriteLayer)
     f.view.setShowEvents(false);
     image = f.shot();
     EXPECT_EQ(f.pixel(image, 1, 1, 0, 31), rgb(test::kRgbA));
+}
+
+// Labelled cells are composed once and then taken from the view's cache:
+// the kept cells look exactly like freshly composed ones, and a new label
+// text or a rebuilt tile cache is seen at once.
+TEST(LayerViewPaint, KeptLabelledCellsFollowTheirLabelsAndTiles)
+{
+    for (int size : {32, 4}) {
+        LayerViewFixture f;
+        f.view.setTileSize(size);
+        f.doc.eventDefinitions.load(PrivateProfile("[Events]\n5=Five|+|misc|Fi|Ve\n"), f.prompter);
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            f.sprite().setTile(x, 1, 1);
+            f.sprite().setEvent(x, 1, 5);
+        }
+        const QImage first = f.shot();
+        const QImage again = f.shot();
+        EXPECT_EQ(first, again) << size;
+        for (int x = 1; x < 4; ++x)
+            EXPECT_EQ(f.pixel(again, x, 1, size / 2, size / 2), f.pixel(again, 0, 1, size / 2, size / 2)) << size;
+
+        // A selected labelled cell is the inverse of the kept one.
+        f.move(1, 1);
+        f.key(Qt::Key_B);
+        const QImage selected = f.shot();
+        f.key(Qt::Key_Space);
+        EXPECT_EQ(f.pixel(selected, 1, 1, size / 2, size / 2), f.pixel(again, 1, 1, size / 2, size / 2) ^ 0xFFFFFFu)
+            << size;
+
+        // Other label texts (the table read again).
+        f.doc.eventDefinitions = EventDefinitionTable();
+        f.doc.eventDefinitions.load(PrivateProfile("[Events]\n5=Five|+|misc|WWW|MMM\n"), f.prompter);
+        f.view.update();
+        const QImage relabelled = f.shot();
+        EXPECT_NE(relabelled, again) << size;
+
+        // Another palette: the tile under the label changes.
+        test::setEntry(f.doc.tileset.palette, test::kColourA, 10, 250, 10);
+        f.doc.tileCache.buildTileCache(f.doc.tileset, f.status);
+        f.view.update();
+        const QImage repainted = f.shot();
+        EXPECT_NE(f.pixel(repainted, 0, 1, 0, size - 1), f.pixel(relabelled, 0, 1, 0, size - 1)) << size;
+        if (size == 32)
+            EXPECT_EQ(f.pixel(repainted, 0, 1, 0, size - 1), halve32(rgb({10, 250, 10})));
+    }
 }
 
 TEST(LayerViewPaint, TheBrushPreviewIsTranslucentAndShiftShowsHoles)

@@ -149,6 +149,26 @@ def save_and_read(cli, level, timeout):
     return level_info(cli, level)
 
 
+def settled_level(cli, level):
+    """The level as Ctrl+S writes it once the view has stopped gliding to its
+    start position (the file keeps the layer shown and the view position)."""
+    shown = save_and_read(cli, level, SAVE_SECONDS)
+    for _ in range(5):
+        again = save_and_read(cli, level, SAVE_SECONDS)
+        if (again["scrollX"], again["scrollY"]) == (shown["scrollX"], shown["scrollY"]):
+            break
+        shown = again
+    return shown
+
+
+def close_editor(display, window, process):
+    """Closes the window as a window manager would; the editor must end with 0."""
+    display.request_close(window.id)
+    code = process.wait(timeout=EXIT_SECONDS)
+    if code != 0:
+        raise Failure("the editor exited with code %d" % code)
+
+
 def check_painting(bin_dir, level, shot, log):
     editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
@@ -167,12 +187,7 @@ def check_painting(bin_dir, level, shot, log):
         xdotool("mousemove", origin[0] + TILE, origin[1] + TILE)
         # A first save tells which layer is shown and from where (the file
         # keeps the view position), so the strokes can go to a known cell.
-        shown = save_and_read(cli, level, SAVE_SECONDS)
-        for _ in range(5):  # until the view has stopped gliding to its start position
-            again = save_and_read(cli, level, SAVE_SECONDS)
-            if (again["scrollX"], again["scrollY"]) == (shown["scrollX"], shown["scrollY"]):
-                break
-            shown = again
+        shown = settled_level(cli, level)
         x, y = pick_filled_cell(shown, client_size(shot, origin, window))
 
         def centre(cx, cy):
@@ -208,10 +223,7 @@ def check_painting(bin_dir, level, shot, log):
             if saved[key] != original[key]:
                 raise Failure("saving changed the level's %s" % key)
 
-        display.request_close(window.id)
-        code = process.wait(timeout=EXIT_SECONDS)
-        if code != 0:
-            raise Failure("the editor exited with code %d" % code)
+        close_editor(display, window, process)
         return "layer %d, cell (%d, %d) word %#x mirrored over four cells, one erased; saved and read back" % (
             layer_index, x, y, word)
     finally:
@@ -221,7 +233,10 @@ def check_painting(bin_dir, level, shot, log):
             process.wait()
 
 
-def main():
+def run_on_sample_copy(check, prefix):
+    """Runs check(bin_dir, level, shot, log) on a copy of the sample level in
+    a folder of its own, with settings of its own; prints PASS or FAIL with
+    the editor's output, and returns the exit code."""
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit("FAIL: stopped by SIGTERM (timeout)"))
     bin_dir, shot = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     sample = os.path.join(bin_dir, "levels", "demo.qmp")
@@ -232,7 +247,7 @@ def main():
     if shutil.which("xdotool") is None:
         print("FAIL: xdotool is not installed (make deps installs it)")
         return 1
-    work = tempfile.mkdtemp(prefix="tsl-paint-")
+    work = tempfile.mkdtemp(prefix=prefix)
     os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
     os.environ.pop("QT_QPA_PLATFORM", None)
     os.environ["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
@@ -243,7 +258,7 @@ def main():
     try:
         with open(log_path, "w") as log:
             try:
-                result = check_painting(bin_dir, level, shot, log)
+                result = check(bin_dir, level, shot, log)
             except (Failure, subprocess.SubprocessError) as failure:
                 log.flush()
                 with open(log_path) as written:
@@ -256,6 +271,10 @@ def main():
         return 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    return run_on_sample_copy(check_painting, "tsl-paint-")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,114 @@
+#include "views/EventLabelCache.h"
+
+#include "drawing/DibSurface.h"
+#include "views/ViewResources.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+namespace tsl {
+
+namespace {
+
+int colourIndex(QRgb colour)
+{
+    // The four label colours: white, yellow, red, magenta.
+    switch (colour & 0xFFFFFFu) {
+    case 0xFFFF00u: return 1;
+    case 0xFF0000u: return 2;
+    case 0xFF00FFu: return 3;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void EventLabelCache::clear()
+{
+    for (Overlay& overlay : overlays_)
+        overlay = Overlay{};
+    ++revision_;
+}
+
+void EventLabelCache::render(Overlay& overlay)
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QStringList lines{QString::fromLatin1(overlay.line1.c_str())};
+    if (!overlay.line2.empty())
+        lines << QString::fromLatin1(overlay.line2.c_str());
+    {
+        QPainter painter(&image);
+        const QFont& font = ViewResources::get().cellLabel;
+        painter.setFont(font);
+        const QFontMetrics metrics(font);
+        int y = lines.size() == 2 ? 2 : 9;
+        for (const QString& line : lines) {
+            const int w = metrics.horizontalAdvance(line);
+            const QRect shadow(17 - w / 2, y + 1, w + 2, 16);
+            painter.setPen(Qt::black);
+            painter.drawText(shadow, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+            painter.setPen(QColor::fromRgb(overlay.colour));
+            painter.drawText(shadow.translated(-1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+            y += 14;
+        }
+    }
+    overlay.opaque.clear();
+    overlay.blended.clear();
+    for (int row = 0; row < 32; ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int x = 0; x < 32; ++x) {
+            const LabelPixel pixel{std::uint32_t(row * 32 + x), p[x]};
+            if (qAlpha(p[x]) == 255)
+                overlay.opaque.push_back({pixel.at, pixel.pixel & 0xFFFFFFu});
+            else if (qAlpha(p[x]) != 0)
+                overlay.blended.push_back(pixel);
+        }
+    }
+    overlay.drawn = true;
+}
+
+EventLabelCache::Overlay& EventLabelCache::overlayFor(std::uint32_t id, const std::string& line1,
+                                                      const std::string& line2, QRgb colour)
+{
+    Overlay& overlay = overlays_[(id & 0xFF) * 4 + std::uint32_t(colourIndex(colour))];
+    if (!overlay.drawn || overlay.line1 != line1 || overlay.line2 != line2 || overlay.colour != colour) {
+        if (overlay.drawn)
+            ++revision_;
+        overlay.line1 = line1;
+        overlay.line2 = line2;
+        overlay.colour = colour;
+        render(overlay);
+    }
+    return overlay;
+}
+
+void EventLabelCache::refresh(std::uint32_t id, const std::string& line1, const std::string& line2, QRgb colour)
+{
+    overlayFor(id, line1, line2, colour);
+}
+
+void EventLabelCache::draw(DibSurface& cell, std::uint32_t id, const std::string& line1, const std::string& line2,
+                           QRgb colour)
+{
+    // The cell's rows follow each other without a gap.
+    if (!cell.valid() || cell.depth() != 32 || cell.width() != 32 || cell.height() < 32 || cell.stride() != 32 * 4)
+        return;
+    const Overlay& overlay = overlayFor(id, line1, line2, colour);
+    // Source over, premultiplied: what drawing the text on the cell gives.
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cell.bits());
+    for (const LabelPixel& label : overlay.blended) {
+        std::uint32_t& to = pixels[label.at];
+        const std::uint32_t keep = 255 - (label.pixel >> 24);
+        std::uint32_t redBlue = (to & 0xFF00FFu) * keep + 0x800080u;
+        redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        std::uint32_t green = (to & 0x00FF00u) * keep + 0x008000u;
+        green = ((green + ((green >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+        to = (label.pixel + redBlue + green) & 0xFFFFFFu;
+    }
+    for (const LabelPixel& label : overlay.opaque)
+        pixels[label.at] = label.pixel;
+}
+
+} // namespace tsl

@@ -1,0 +1,57 @@
+#pragma once
+// The labels the layer view writes on event cells. Laying out and drawing
+// text costs far more than the rest of a cell, and a zoomed-out view shows a
+// thousand labels, so each label - its one or two lines, with their shadow,
+// in one colour - is drawn once into a 32 x 32 overlay, and a cell then
+// takes the overlay in one pass over its pixels.
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsl {
+
+class DibSurface;
+
+class EventLabelCache {
+public:
+    // Puts the label of event `id` (its lines as the event table gives them)
+    // in `colour` over a 32 x 32 x 32-bit cell: each line centred on x = 16,
+    // the first at y = 2 (two lines) or 9 (one line), 14 pixels apart, with
+    // a black shadow one pixel right and down.
+    void draw(DibSurface& cell, std::uint32_t id, const std::string& line1, const std::string& line2, QRgb colour);
+    // Makes sure the label of `id` in `colour` has these lines (drawing it
+    // again when the event's definition has changed).
+    void refresh(std::uint32_t id, const std::string& line1, const std::string& line2, QRgb colour);
+    // Changes whenever a label that had been drawn is drawn again with other
+    // lines: cells composed with the old label are out of date.
+    std::uint64_t revision() const { return revision_; }
+
+    void clear();
+
+private:
+    // A label covers a few hundred of the cell's 1,024 pixels: only those
+    // are kept, the opaque ones apart from those that are blended.
+    struct LabelPixel {
+        std::uint32_t at;    // y * 32 + x
+        std::uint32_t pixel; // premultiplied ARGB
+    };
+    struct Overlay {
+        std::string line1, line2;
+        QRgb colour = 0;
+        bool drawn = false;
+        std::vector<LabelPixel> opaque;
+        std::vector<LabelPixel> blended;
+    };
+    static void render(Overlay& overlay);
+    Overlay& overlayFor(std::uint32_t id, const std::string& line1, const std::string& line2, QRgb colour);
+
+    // One entry for each event id and text colour: a definition reloaded
+    // with other texts is drawn again.
+    std::array<Overlay, 256 * 4> overlays_;
+    std::uint64_t revision_ = 0;
+};
+
+} // namespace tsl
