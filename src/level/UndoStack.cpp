@@ -85,13 +85,8 @@ bool UndoStack::undo(LevelDocument& doc)
         return false;
     Entry entry = std::move(undo_.back());
     undo_.pop_back();
-    Entry replaced;
-    exchange(doc, entry, replaced);
-    replaced.before = entry.before;
-    replaced.after = entry.after;
     state_ = entry.before;
-    changePending_ = false;
-    redo_.push_back(std::move(replaced));
+    redo_.push_back(apply(doc, entry));
     return true;
 }
 
@@ -101,14 +96,19 @@ bool UndoStack::redo(LevelDocument& doc)
         return false;
     Entry entry = std::move(redo_.back());
     redo_.pop_back();
+    state_ = entry.after;
+    undo_.push_back(apply(doc, entry));
+    return true;
+}
+
+UndoStack::Entry UndoStack::apply(LevelDocument& doc, Entry& entry)
+{
     Entry replaced;
     exchange(doc, entry, replaced);
     replaced.before = entry.before;
     replaced.after = entry.after;
-    state_ = entry.after;
     changePending_ = false;
-    undo_.push_back(std::move(replaced));
-    return true;
+    return replaced;
 }
 
 void UndoStack::clear()

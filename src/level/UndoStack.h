@@ -72,6 +72,9 @@ private:
     static void capture(const LevelDocument& doc, Entry& entry);
     // Writes the entry's cells back after keeping the present ones in `swapped`.
     static void exchange(LevelDocument& doc, Entry& entry, Entry& swapped);
+    // Writes an entry's cells back and returns the entry that restores the
+    // cells they replaced, with the same state marks (undo and redo alike).
+    Entry apply(LevelDocument& doc, Entry& entry);
 
     std::deque<Entry> undo_;
     std::vector<Entry> redo_;
