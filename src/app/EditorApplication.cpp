@@ -10,6 +10,7 @@
 #include "app/QtPrompter.h"
 #include "app/QtSettingsStore.h"
 #include "app/QtText.h"
+#include "app/PropertyCommands.h"
 #include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
@@ -161,6 +162,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     // One event table for the whole editor: the document's, which the save
     // checks read and which survives every new or opened level.
     document_->eventDefinitions.load(configPath_, *env_.prompter);
+    document_->textureTypes.load(configPath_);
     frame_->tileTypeName = [this](int type) { return tileTypeNames_.name(type); };
     frame_->describeEvent = [this](std::uint32_t word) { return document_->eventDefinitions.describe(word); };
     frame_->onTilesetChosen = [this](int index, const std::string& text) {
@@ -185,6 +187,11 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     frame_->setCommandHandler(cmd::SelectEvent, [this] {
         selectEventInLayerView(*frame_, *document_, configPath_, *env_.prompter);
     });
+    frame_->setCommandHandler(cmd::LayerProperties,
+                              [this] { editLayerProperties(*frame_, *document_, frame_->currentLayer()); });
+    for (int n = 1; n <= LayerCount; ++n)
+        frame_->setCommandHandler(cmd::layerPropertiesOf(n),
+                                  [this, n] { editLayerProperties(*frame_, *document_, n - 1); });
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());

@@ -1,10 +1,10 @@
 #include "dialogs/EventPickerDialog.h"
 
+#include "dialogs/DialogUnits.h"
 #include "platform/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,29 +15,6 @@
 namespace tsl {
 
 namespace {
-
-// The dialog is laid out in dialog units: a quarter of the font's average
-// character width across, an eighth of its height down.
-class DialogUnits {
-public:
-    explicit DialogUnits(const QFont& font)
-    {
-        const QFontMetrics metrics(font);
-        baseX_ = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                      26 + 1) / 2;
-        baseY_ = metrics.height();
-    }
-    int x(int units) const { return units * baseX_ / 4; }
-    int y(int units) const { return units * baseY_ / 8; }
-    QRect rect(int left, int top, int width, int height) const
-    {
-        return QRect(x(left), y(top), x(width), y(height));
-    }
-
-private:
-    int baseX_ = 6;
-    int baseY_ = 13;
-};
 
 // Parameter 1 is the lowest name in the right-hand column.
 constexpr int NameTops[MaxEventParameters] = {162, 142, 122, 102, 82, 62};

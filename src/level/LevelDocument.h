@@ -8,6 +8,7 @@
 #include "level/LevelProperties.h"
 #include "events/EventDefinitionTable.h"
 #include "level/PasswordHash.h"
+#include "level/TextureTypeTable.h"
 #include "level/TileBrush.h"
 #include "level/UndoStack.h"
 #include "drawing/TileCache.h"
@@ -57,6 +58,8 @@ public:
     // loaded from the configuration at start-up (the document keeps them
     // when it is emptied).
     EventDefinitionTable eventDefinitions;
+    // The texture effects the layer properties offer, read at start-up.
+    TextureTypeTable textureTypes;
     FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
     // The block the user paints with, shared by the layer view and the palettes.
     TileBrush brush;
@@ -91,6 +94,13 @@ public:
         undoStack_.record(*this, layer, x, y, width, height);
     }
     void recordCell(int layer, std::int32_t x, std::int32_t y) { recordRect(layer, x, y, 1, 1); }
+    // Resizes a layer as one undoable step: undo brings back the old size
+    // and every cell, also those a shrink cut off.
+    void resizeLayer(int layer, std::uint32_t width, std::uint32_t height)
+    {
+        undoStack_.recordLayer(*this, layer);
+        layers_[std::size_t(layer)].resize(width, height);
+    }
     bool canUndo() const { return undoStack_.canUndo(); }
     bool canRedo() const { return undoStack_.canRedo(); }
     // Undo and redo leave the document unmodified exactly when they bring

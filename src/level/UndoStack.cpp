@@ -21,6 +21,11 @@ CellRect clipToLayer(const Layer& layer, std::int32_t x, std::int32_t y, std::in
             static_cast<std::int32_t>(bottom - top)};
 }
 
+CellRect wholeLayer(const Layer& layer)
+{
+    return {0, 0, static_cast<std::int32_t>(layer.width()), static_cast<std::int32_t>(layer.height())};
+}
+
 } // namespace
 
 void UndoStack::capture(const LevelDocument& doc, Entry& entry)
@@ -42,6 +47,18 @@ void UndoStack::capture(const LevelDocument& doc, Entry& entry)
 void UndoStack::exchange(LevelDocument& doc, Entry& entry, Entry& swapped)
 {
     Layer& layer = doc.layer(entry.layer);
+    if (entry.wholeLayer) {
+        swapped.layer = entry.layer;
+        swapped.wholeLayer = true;
+        swapped.inside = swapped.requested = wholeLayer(layer);
+        capture(doc, swapped);
+        layer.resize(static_cast<std::uint32_t>(entry.inside.width), static_cast<std::uint32_t>(entry.inside.height));
+        std::copy(entry.tiles.begin(), entry.tiles.end(), layer.tiles().begin());
+        if (layer.isSpriteLayer())
+            std::copy(entry.events.begin(), entry.events.end(), layer.events().begin());
+        doc.listener().refreshAllViews(); // the layer's size changed, not only its cells
+        return;
+    }
     // The layer may have been resized since: only what is still inside it
     // is kept and restored.
     const CellRect r = entry.inside;
@@ -63,15 +80,29 @@ void UndoStack::exchange(LevelDocument& doc, Entry& entry, Entry& swapped)
 void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x, std::int32_t y,
                        std::uint32_t width, std::uint32_t height)
 {
-    ++recordCount_;
-    if (undo_.size() >= Capacity)
-        undo_.pop_front();
-    redo_.clear();
     Entry entry;
     entry.layer = layerIndex;
     entry.requested = {x, y, static_cast<std::int32_t>(std::min<std::uint32_t>(width, INT32_MAX)),
                        static_cast<std::int32_t>(std::min<std::uint32_t>(height, INT32_MAX))};
     entry.inside = clipToLayer(doc.layer(layerIndex), x, y, width, height);
+    push(doc, std::move(entry));
+}
+
+void UndoStack::recordLayer(const LevelDocument& doc, int layerIndex)
+{
+    Entry entry;
+    entry.layer = layerIndex;
+    entry.wholeLayer = true;
+    entry.inside = entry.requested = wholeLayer(doc.layer(layerIndex));
+    push(doc, std::move(entry));
+}
+
+void UndoStack::push(const LevelDocument& doc, Entry entry)
+{
+    ++recordCount_;
+    if (undo_.size() >= Capacity)
+        undo_.pop_front();
+    redo_.clear();
     capture(doc, entry);
     entry.before = state_;
     entry.after = state_ = nextState_++;
@@ -104,6 +135,9 @@ bool UndoStack::redo(LevelDocument& doc)
 UndoStack::Entry UndoStack::apply(LevelDocument& doc, Entry& entry)
 {
     Entry replaced;
+    // A resize inside the exchange marks the document: that mark is this
+    // step itself, not a change the history cannot take back.
+    changePending_ = true;
     exchange(doc, entry, replaced);
     replaced.before = entry.before;
     replaced.after = entry.after;

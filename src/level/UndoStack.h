@@ -28,6 +28,10 @@ public:
     // At 128 entries the oldest one is dropped. Empties the redo side.
     void record(const LevelDocument& doc, int layer, std::int32_t x, std::int32_t y, std::uint32_t width,
                 std::uint32_t height);
+    // Records a whole layer with its size before the layer is resized:
+    // undoing it brings back the old size and every cell, also those a
+    // shrink cut off.
+    void recordLayer(const LevelDocument& doc, int layer);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -64,12 +68,15 @@ private:
         CellRect inside;               // the part inside the layer when recorded
         std::vector<TileWord> tiles;   // inside, row-major
         std::vector<EventWord> events; // inside, row-major; sprite layer only
+        bool wholeLayer = false;       // `inside` is the whole layer and its size comes back too
         std::uint64_t before = 0;      // history points: the entry's cells are those of `before`,
         std::uint64_t after = 0;       // the layer's (when it is on top) those of `after`
     };
     static constexpr std::uint64_t NoState = ~std::uint64_t(0);
 
     static void capture(const LevelDocument& doc, Entry& entry);
+    // Captures the entry's cells and puts it on top of the history.
+    void push(const LevelDocument& doc, Entry entry);
     // Writes the entry's cells back after keeping the present ones in `swapped`.
     static void exchange(LevelDocument& doc, Entry& entry, Entry& swapped);
     // Writes an entry's cells back and returns the entry that restores the

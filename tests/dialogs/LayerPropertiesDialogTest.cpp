@@ -1,0 +1,116 @@
+// "Layer properties" as the user meets it: switching layers stores the layer
+// left, a failed check keeps it shown, Cancel keeps what other layers stored,
+// and texture mode drives the fields.
+#include "dialogs/LayerPropertiesDialog.h"
+#include "level/LevelDocument.h"
+#include "platform/PrivateProfile.h"
+#include "platform/StatusSink.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tsl {
+namespace {
+
+struct NoStatus : StatusSink {
+    void setStatus(const std::string&) override {}
+};
+
+struct Fixture {
+    test::ScriptedPrompter prompter;
+    NoStatus status;
+    LevelDocument doc{prompter, status};
+    std::vector<std::string> help;
+
+    Fixture()
+    {
+        doc.textureTypes.load(PrivateProfile("[Textures]\n0=Warp Horizon|Red|Green|Blue\n1=Spinning Ring|-Angle\n"));
+        doc.setModified(false);
+    }
+    std::unique_ptr<LayerPropertiesDialog> open(int layer)
+    {
+        auto dialog = std::make_unique<LayerPropertiesDialog>(
+            doc, layer, [this](const std::string& topic) { help.push_back(topic); });
+        dialog->show();
+        return dialog;
+    }
+};
+
+void retype(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+TEST(LayerPropertiesDialogTest, CancelKeepsTheSpeedStoredWhenAnotherLayerWasChosen)
+{
+    Fixture f;
+    auto dialog = f.open(1);
+    EXPECT_EQ(dialog->layerList()->currentText(), "2: DON'T USE");
+    retype(dialog->field(LayerField::SpeedX), "1.5");
+    dialog->layerList()->setCurrentIndex(4);
+    EXPECT_EQ(dialog->field(LayerField::SpeedX)->text(), "0.666672"); // layer 5 shown
+    retype(dialog->field(LayerField::SpeedX), "3");
+    dialog->reject();
+    EXPECT_EQ(f.doc.layer(1).speedX, 98304);
+    EXPECT_EQ(f.doc.layer(4).speedX, 43691);
+    EXPECT_TRUE(f.doc.isModified());
+}
+
+TEST(LayerPropertiesDialogTest, AFailedCheckKeepsTheLayerShownWithTheFieldFocused)
+{
+    Fixture f;
+    auto dialog = f.open(2);
+    QApplication::setActiveWindow(dialog.get());
+    retype(dialog->field(LayerField::Height), "1024");
+    dialog->layerList()->setCurrentIndex(6);
+    EXPECT_EQ(f.prompter.last(), "Layer sizes must be between 1-by-1 and 1023-by-1023");
+    EXPECT_EQ(f.prompter.shown.back().icon, PromptIcon::Stop);
+    EXPECT_EQ(dialog->layerList()->currentIndex(), 2);
+    EXPECT_EQ(dialog->field(LayerField::Height)->text(), "1024");
+    EXPECT_TRUE(dialog->field(LayerField::Height)->hasFocus());
+    dialog->okButton()->click();
+    EXPECT_TRUE(dialog->isVisible()); // OK closes only once the values pass
+    retype(dialog->field(LayerField::Height), "50");
+    dialog->okButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(f.doc.layer(2).height(), 50u);
+}
+
+TEST(LayerPropertiesDialogTest, TextureModeSwapsTheEnabledFieldsAndNamesTheParameters)
+{
+    Fixture f;
+    f.doc.layer(5).textureType = 1;
+    auto dialog = f.open(5);
+    EXPECT_EQ(dialog->parameterLabel(0)->text(), "Angle");
+    EXPECT_TRUE(dialog->field(LayerField::Parameter1)->isVisible());
+    EXPECT_FALSE(dialog->field(LayerField::Parameter2)->isVisible());
+    EXPECT_FALSE(dialog->textureTypeList()->isEnabled());
+    EXPECT_TRUE(dialog->field(LayerField::Width)->isEnabled());
+
+    dialog->textureModeBox()->click();
+    EXPECT_EQ(dialog->field(LayerField::Width)->text(), "8");
+    EXPECT_EQ(dialog->field(LayerField::Height)->text(), "8");
+    EXPECT_FALSE(dialog->field(LayerField::Width)->isEnabled());
+    EXPECT_TRUE(dialog->textureTypeList()->isEnabled());
+    dialog->textureTypeList()->setCurrentIndex(0);
+    EXPECT_EQ(dialog->parameterLabel(2)->text(), "Blue");
+    EXPECT_TRUE(dialog->field(LayerField::Parameter3)->isVisible());
+    dialog->textureModeBox()->click();
+    EXPECT_EQ(dialog->field(LayerField::Width)->text(), "114");
+
+    dialog->helpButton()->click();
+    EXPECT_EQ(f.help, std::vector<std::string>{"LayerProperties"});
+    auto sprite = f.open(SpriteLayerIndex);
+    EXPECT_FALSE(sprite->field(LayerField::SpeedX)->isEnabled());
+}
+
+} // namespace
+} // namespace tsl
