@@ -189,6 +189,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     });
     frame_->setCommandHandler(cmd::LayerProperties,
                               [this] { editLayerProperties(*frame_, *document_, frame_->currentLayer()); });
+    frame_->setCommandHandler(cmd::LevelProperties, [this] { editLevelProperties(*frame_, *document_); });
     for (int n = 1; n <= LayerCount; ++n)
         frame_->setCommandHandler(cmd::layerPropertiesOf(n),
                                   [this, n] { editLayerProperties(*frame_, *document_, n - 1); });

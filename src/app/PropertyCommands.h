@@ -8,5 +8,6 @@ class LevelDocument;
 class MainWindow;
 
 void editLayerProperties(MainWindow& frame, LevelDocument& document, int layer);
+void editLevelProperties(MainWindow& frame, LevelDocument& document);
 
 } // namespace tsl
