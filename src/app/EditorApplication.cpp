@@ -11,6 +11,7 @@
 #include "app/QtSettingsStore.h"
 #include "app/QtText.h"
 #include "app/PropertyCommands.h"
+#include "app/ReplaceEventsCommand.h"
 #include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
@@ -37,7 +38,6 @@ namespace tsl {
 
 namespace {
 
-constexpr int kMaxSearchReplaceProfiles = 64;
 
 // The machine-wide settings, read only: a missing key or value counts as empty.
 std::string readMachineHtmlHelp()
@@ -138,11 +138,13 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     htmlHelp_ = env_.machineHtmlHelp.value_or(readMachineHtmlHelp()) == "Yes";
     help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter);
 
-    // 8. The tileset list; the search-and-replace profile count (the profiles themselves are
-    // read by the search-and-replace table).
+    // 8. The tileset list; the search-and-replace profiles.
     tilesets_.load(configPath_, programFolder_);
-    profileCount_ = std::clamp(readPrivateProfileInt(configPath_, "srEvents", "Amount", 0), 0,
-                               kMaxSearchReplaceProfiles);
+    try {
+        searchProfiles_.load(PrivateProfile::fromFile(configPath_));
+    } catch (const FileError&) {
+        // An unreadable configuration holds no profiles.
+    }
 
     // 9. Fonts.
     (void)ViewResources::get();
@@ -189,6 +191,8 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     });
     frame_->setCommandHandler(cmd::LayerProperties,
                               [this] { editLayerProperties(*frame_, *document_, frame_->currentLayer()); });
+    frame_->setCommandHandler(cmd::ReplaceEvents,
+                              [this] { replaceEvents(*frame_, *document_, searchProfiles_, configPath_); });
     frame_->setCommandHandler(cmd::LevelProperties, [this] { editLevelProperties(*frame_, *document_); });
     for (int n = 1; n <= LayerCount; ++n)
         frame_->setCommandHandler(cmd::layerPropertiesOf(n),
@@ -263,10 +267,18 @@ void EditorApplication::exitInstance()
     // A clean close: the user kept or dropped the changes, no copy is needed.
     if (autosave_)
         autosave_->autosaver().discardRecoveryFiles();
-    // The tileset list goes back to the configuration file. The search-and-
-    // replace profiles are not part of the editor yet: writing their count
-    // without them would lose the user's profiles, so [srEvents] is left alone.
+    // The search-and-replace profiles and the tileset list go back to the
+    // configuration file.
     if (frame_) {
+        try {
+            PrivateProfile config = PrivateProfile::fromFile(configPath_);
+            searchProfiles_.save(config);
+            config.saveTo(configPath_);
+        } catch (const FileError& error) {
+            env_.prompter->message("Could not save the search and replace profiles to \"" + configPath_ +
+                                       "\"\nError: " + fileErrorReason(error.cause()),
+                                   PromptIcon::Stop);
+        }
         try {
             tilesets_.save(configPath_);
         } catch (const FileError& error) {

@@ -6,6 +6,7 @@
 #include "app/IdleRules.h"
 #include "app/StartupChecks.h"
 #include "drawing/ParallaxCamera.h"
+#include "events/SearchReplaceProfile.h"
 #include "level/TileTypeNames.h"
 #include "tileset/TilesetList.h"
 #include "platform/StatusSink.h"
@@ -75,7 +76,7 @@ public:
     const std::string& programFolder() const { return programFolder_; }
     const std::string& tilesFolder() const { return tilesFolder_; }
     bool htmlHelp() const { return htmlHelp_; }
-    int searchReplaceProfileCount() const { return profileCount_; }
+    int searchReplaceProfileCount() const { return searchProfiles_.count(); }
 
     MainWindow* frame() const { return frame_.get(); }
     LevelDocument* document() const { return document_.get(); }
@@ -128,7 +129,8 @@ private:
     std::string programFolder_;
     std::string tilesFolder_;
     bool htmlHelp_ = false;
-    int profileCount_ = 0;
+    // Read at start-up, written back at exit.
+    SearchReplaceProfiles searchProfiles_;
 };
 
 } // namespace tsl

@@ -48,10 +48,19 @@ void drawCaptionIcon(QPainter& painter, int iconId, const QRect& rect, const QCo
         painter.drawLine(c + QPoint(-3, -1), c + QPoint(3, -1));
         painter.drawLine(c + QPoint(-3, 2), c + QPoint(1, 2));
         break;
-    case IconSearchReplace:
-        drawMagnifier(painter, rect, false);
-        painter.drawLine(c + QPoint(-2, -1), c + QPoint(0, -1));
+    case IconSearchReplace: {
+        // A small magnifier over a two-way arrow: find, then swap.
+        const QPoint lens = c + QPoint(-1, -3);
+        painter.drawEllipse(lens, 3, 3);
+        painter.drawLine(lens + QPoint(2, 2), lens + QPoint(4, 4));
+        const QPoint left = c + QPoint(-6, 5), right = c + QPoint(6, 5);
+        painter.drawLine(left, right);
+        painter.drawLine(left, left + QPoint(2, -2));
+        painter.drawLine(left, left + QPoint(2, 2));
+        painter.drawLine(right, right + QPoint(-2, -2));
+        painter.drawLine(right, right + QPoint(-2, 2));
         break;
+    }
     case IconErase: {
         QPainterPath path;
         path.moveTo(c + QPoint(-6, 3));

@@ -346,7 +346,9 @@ TEST(EditorApplication, TheTilesetListIsWrittenBackAtExit)
     EXPECT_NE(text.find("My tiles"), std::string::npos);
     EXPECT_NE(text.find("[TileSets]\nAmount=1\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\n2="), std::string::npos) << text;
-    EXPECT_NE(text.find("Amount=3"), std::string::npos); // the profiles are left alone
+    // The three profiles the count names are read and written back whole.
+    EXPECT_NE(text.find("[srEvents]\nAmount=3\n0.Description="), std::string::npos) << text;
+    EXPECT_NE(text.find("2.FindEvents="), std::string::npos) << text;
 }
 
 } // namespace
