@@ -119,7 +119,7 @@ LevelPropertiesDialog::LevelPropertiesDialog(LevelDocument& document,
     helpList_->setEditTriggers(QAbstractItemView::EditKeyPressed); // F2
     const int numberWidth = QFontMetrics(helpList_->font()).horizontalAdvance(QStringLiteral("99999"));
     const int scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    helpList_->setColumnWidth(0, helpList_->viewport()->width() - scrollWidth - numberWidth);
+    helpList_->setColumnWidth(0, helpList_->width() - 2 * helpList_->frameWidth() - scrollWidth - numberWidth);
     helpList_->setColumnWidth(1, numberWidth);
     for (int i = 0; i < HelpStringCount; ++i) {
         auto* item = new QTreeWidgetItem(helpList_);
