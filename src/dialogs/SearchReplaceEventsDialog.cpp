@@ -197,8 +197,15 @@ void SearchReplaceEventsDialog::showValues(const SearchReplaceProfile& p)
     showIndex(replaceDifficultyList_, p.difficultyReplace);
     eventSpecificBox_->setChecked(p.eventSpecific != 0);
     replaceEventBox_->setChecked(p.replaceFlag != 0);
-    for (int id = 0; id < findList_->topLevelItemCount(); ++id)
-        findList_->topLevelItem(id)->setSelected(p.findEvents[std::size_t(id)]);
+    QTreeWidgetItem* firstFound = nullptr;
+    for (int id = 0; id < findList_->topLevelItemCount(); ++id) {
+        QTreeWidgetItem* item = findList_->topLevelItem(id);
+        item->setSelected(p.findEvents[std::size_t(id)]);
+        if (!firstFound && item->isSelected())
+            firstFound = item;
+    }
+    if (firstFound)
+        findList_->scrollToItem(firstFound);
     replaceList_->clearSelection();
     if (p.replaceWith >= 0 && p.replaceWith < replaceList_->topLevelItemCount()) {
         QTreeWidgetItem* item = replaceList_->topLevelItem(p.replaceWith);

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Search and replace with a saved profile in a real window: the editor is
+started under Xvfb on a copy of the sample level (it opens on the sprite
+layer). Layer > "Replace Events..." (Alt+L, R) opens "Search and Replace
+Events"; real clicks open the profile box and choose the profile the bundled
+QMP.ini keeps ("Fruit to orbs": events 40-43 become event 25), press Apply,
+confirm "N changes made." and press Cancel (screenshot SCREENSHOT_dialog.png).
+Ctrl+S saves: the events read back by tessellate-cli are the original ones
+with exactly those replaced (difficulty and illumination kept, parameters
+cleared). Ctrl+Z then takes the whole replace back, checked through another
+save; the editor exits with code 0.
+
+Usage: real_window_replace_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run)
+"""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_window_paint_test as paint  # noqa: E402
+import real_window_layer_size_test as layer_size  # noqa: E402
+import xwindow  # noqa: E402
+
+WINDOW_SECONDS = 20
+SAVE_SECONDS = 15
+TITLE = "Search and Replace Events"
+DIALOG_UNITS = (413, 226)  # the dialog's size in its layout units
+PROFILE_ARROW = (196, 212)  # the drop-down arrow of the profile box
+APPLY = (390, 213)
+CANCEL = (351, 213)
+FOUND = {40, 41, 42, 43}
+REPLACEMENT = 25
+KEEPS = 0x700  # difficulty and illumination
+
+Failure = paint.Failure
+
+
+def click_at(dialog, units):
+    """A click on a point of the dialog given in its layout units."""
+    x = dialog.x + units[0] * dialog.width // DIALOG_UNITS[0]
+    y = dialog.y + units[1] * dialog.height // DIALOG_UNITS[1]
+    paint.xdotool("mousemove", x, y)
+    paint.xdotool("click", 1)
+
+
+def check_replace(bin_dir, level, shot, log):
+    editor = os.path.join(bin_dir, "tessellate")
+    cli = os.path.join(bin_dir, "tessellate-cli")
+    original = paint.level_info(cli, level)
+    expected = [REPLACEMENT | (e & KEEPS) if e & 0xFF in FOUND else e for e in original["events"]]
+    changes = sum(1 for a, b in zip(original["events"], expected) if a != b)
+    if not changes:
+        raise Failure("the sample level holds none of the events the profile finds")
+    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                               cwd=bin_dir, start_new_session=True)
+    display = xwindow.Display()
+    try:
+        window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)
+        if not window:
+            raise Failure("no editor window within %d s (exit code %s)" % (WINDOW_SECONDS, process.poll()))
+        display.activate(window)
+        time.sleep(paint.SETTLE_SECONDS)
+
+        paint.xdotool("key", "alt+l")
+        paint.xdotool("key", "r")
+        dialog = layer_size.wait_window(display, process, TITLE)
+        click_at(dialog, PROFILE_ARROW)
+        paint.xdotool("key", "Down")
+        paint.xdotool("key", "Return")
+        paint.run(["import", "-window", "root", shot.replace(".png", "_dialog.png")])
+        click_at(dialog, APPLY)
+        layer_size.wait_window(display, process, "Tessellate")
+        paint.xdotool("key", "Return")
+        layer_size.wait_closed(display, "Tessellate")
+        click_at(dialog, CANCEL)
+        layer_size.wait_closed(display, TITLE)
+        display.activate(window)
+
+        saved = paint.save_and_read(cli, level, SAVE_SECONDS)
+        time.sleep(0.3)
+        paint.run(["import", "-window", "root", shot])
+        if saved["events"] != expected:
+            width = saved["layers"][3]["width"]
+            wrong = [(i % width, i // width, hex(a), hex(b))
+                     for i, (a, b) in enumerate(zip(saved["events"], expected)) if a != b][:10]
+            raise Failure("the saved events differ from the profile's replace: (x, y, saved, expected) %s" % wrong)
+        if saved["layers"] != original["layers"]:
+            raise Failure("the replace changed the layers")
+
+        paint.xdotool("key", "ctrl+z")
+        undone = paint.save_and_read(cli, level, SAVE_SECONDS)
+        if undone["events"] != original["events"]:
+            raise Failure("Ctrl+Z did not take the replace back")
+
+        paint.close_editor(display, window, process)
+        return "profile \"Fruit to orbs\" replaced %d events; saved and read back; undone" % changes
+    finally:
+        display.close()
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+
+def main():
+    return paint.run_on_sample_copy(check_replace, "tsl-replace-")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
