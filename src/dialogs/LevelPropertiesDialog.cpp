@@ -80,12 +80,9 @@ LevelPropertiesDialog::LevelPropertiesDialog(LevelDocument& document,
         label->setBuddy(field);
         textFields_[i] = field;
     }
-    // The game does not offer this flag: it is kept as the level has it.
     hideBox_ = new QCheckBox(QStringLiteral("Hide level in Backyard Levels list"), this);
-    hideBox_->setGeometry(du.rect(14, 86, 150, 10));
+    hideBox_->setGeometry(du.rect(14, 89, 150, 10));
     hideBox_->setChecked(values.hideInList);
-    hideBox_->hide();
-    hideBox_->setEnabled(false);
 
     (new QGroupBox(QStringLiteral("Ambient Lighting"), this))->setGeometry(du.rect(7, 106, 188, 41));
     (new QLabel(QStringLiteral("Start"), this))->setGeometry(du.rect(14, 118, 22, 8));
