@@ -141,7 +141,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     // 8. The tileset list; the search-and-replace profiles.
     tilesets_.load(configPath_, programFolder_);
     try {
-        searchProfiles_.load(PrivateProfile::fromFile(configPath_));
+        searchProfiles_.loadProfiles(PrivateProfile::fromFile(configPath_));
     } catch (const FileError&) {
         // An unreadable configuration holds no profiles.
     }
@@ -272,7 +272,7 @@ void EditorApplication::exitInstance()
     if (frame_) {
         try {
             PrivateProfile config = PrivateProfile::fromFile(configPath_);
-            searchProfiles_.save(config);
+            searchProfiles_.saveProfiles(config);
             config.saveTo(configPath_);
         } catch (const FileError& error) {
             env_.prompter->message("Could not save the search and replace profiles to \"" + configPath_ +

@@ -282,7 +282,7 @@ void SearchReplaceEventsDialog::chooseProfile(const QString& description)
 
 void SearchReplaceEventsDialog::saveProfile()
 {
-    const SearchReplaceProfiles::SaveResult result = setup_.profiles.save(values());
+    const SearchReplaceProfiles::SaveResult result = setup_.profiles.saveProfile(values());
     if (!result.refusal.empty()) {
         message(result.refusal);
         return;

@@ -67,7 +67,7 @@ int SearchReplaceProfiles::indexOf(const std::string& description) const
     return it == profiles_.end() ? -1 : int(it - profiles_.begin());
 }
 
-SearchReplaceProfiles::SaveResult SearchReplaceProfiles::save(const SearchReplaceProfile& values)
+SearchReplaceProfiles::SaveResult SearchReplaceProfiles::saveProfile(const SearchReplaceProfile& values)
 {
     if (values.description.empty())
         return {-1, "Please enter a description for your profile."};
@@ -94,7 +94,7 @@ bool SearchReplaceProfiles::remove(const std::string& description)
     return true;
 }
 
-void SearchReplaceProfiles::load(const PrivateProfile& config)
+void SearchReplaceProfiles::loadProfiles(const PrivateProfile& config)
 {
     profiles_.clear();
     const int amount = std::clamp<std::int32_t>(config.readInt(Section, "Amount", 0), 0, Capacity);
@@ -109,7 +109,7 @@ void SearchReplaceProfiles::load(const PrivateProfile& config)
     }
 }
 
-void SearchReplaceProfiles::save(PrivateProfile& config) const
+void SearchReplaceProfiles::saveProfiles(PrivateProfile& config) const
 {
     config.writeString(Section, "Amount", std::to_string(count()));
     for (int i = 0; i < count(); ++i) {

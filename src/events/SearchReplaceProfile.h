@@ -46,13 +46,13 @@ public:
         int index = -1;
         std::string refusal;
     };
-    SaveResult save(const SearchReplaceProfile& values);
+    SaveResult saveProfile(const SearchReplaceProfile& values);
     // Removes the profile of that description; false when there is none.
     bool remove(const std::string& description);
 
     // Start-up and exit. A count above 64 reads 64 profiles.
-    void load(const PrivateProfile& config);
-    void save(PrivateProfile& config) const;
+    void loadProfiles(const PrivateProfile& config);
+    void saveProfiles(PrivateProfile& config) const;
 
 private:
     std::vector<SearchReplaceProfile> profiles_;

@@ -166,7 +166,7 @@ TEST(SearchReplaceEventsDialogTest, DeletingTheLastCurrentProfileMakesThePreviou
     for (const char* name : {"a", "b", "c"}) {
         SearchReplaceProfile p;
         p.description = name;
-        f.profiles.save(p);
+        f.profiles.saveProfile(p);
     }
     auto dialog = f.open();
     dialog->chooseProfile(QStringLiteral("c"));

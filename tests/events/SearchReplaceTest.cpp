@@ -91,23 +91,23 @@ TEST(SearchReplaceProfilesTest, SavingOverwritesByNameAndRefusesBadNames)
     SearchReplaceProfiles table;
     SearchReplaceProfile p = findIds({1});
     p.description = "Orbs";
-    EXPECT_EQ(table.save(p).index, 0);
+    EXPECT_EQ(table.saveProfile(p).index, 0);
     p.replaceWith = 9;
-    EXPECT_EQ(table.save(p).index, 0);
+    EXPECT_EQ(table.saveProfile(p).index, 0);
     EXPECT_EQ(table.count(), 1);
     EXPECT_EQ(table.profile(0).replaceWith, 9);
     p.description = "";
-    EXPECT_EQ(table.save(p).refusal, "Please enter a description for your profile.");
+    EXPECT_EQ(table.saveProfile(p).refusal, "Please enter a description for your profile.");
     p.description = "a|b";
-    EXPECT_EQ(table.save(p).refusal, "Profile names may not contain pipe ('|') symbols.\nChoose another name.");
+    EXPECT_EQ(table.saveProfile(p).refusal, "Profile names may not contain pipe ('|') symbols.\nChoose another name.");
     for (int i = 1; i < SearchReplaceProfiles::SaveLimit; ++i) {
         p.description = "p" + std::to_string(i);
-        ASSERT_EQ(table.save(p).index, i);
+        ASSERT_EQ(table.saveProfile(p).index, i);
     }
     p.description = "one more";
-    EXPECT_EQ(table.save(p).refusal, "Cannot save, too many profiles.");
+    EXPECT_EQ(table.saveProfile(p).refusal, "Cannot save, too many profiles.");
     p.description = "p5";
-    EXPECT_EQ(table.save(p).index, 5); // overwriting still works at the limit
+    EXPECT_EQ(table.saveProfile(p).index, 5); // overwriting still works at the limit
     EXPECT_TRUE(table.remove("p5"));
     EXPECT_FALSE(table.remove("p5"));
     EXPECT_EQ(table.profile(5).description, "p6");
@@ -122,16 +122,16 @@ TEST(SearchReplaceProfilesTest, FileFormRoundTrips)
     p.replaceWith = 42;
     p.illuminationFind = 1;
     p.difficultyReplace = 4;
-    table.save(p);
+    table.saveProfile(p);
     PrivateProfile config("[srEvents]\nAmount=3\n2.Description=left over\n");
-    table.save(config);
+    table.saveProfiles(config);
     EXPECT_EQ(config.readString("srEvents", "0.FindEvents"), "011AFF");
     EXPECT_EQ(config.readString("srEvents", "Amount"), "1");
     EXPECT_EQ(config.readString("srEvents", "0.ReplaceWith"), "42");
     EXPECT_EQ(config.readString("srEvents", "2.Description"), "left over"); // keys past the count stay
 
     SearchReplaceProfiles read;
-    read.load(config);
+    read.loadProfiles(config);
     ASSERT_EQ(read.count(), 1);
     const SearchReplaceProfile& back = read.profile(0);
     EXPECT_EQ(back.description, "Mixed");
@@ -146,7 +146,7 @@ TEST(SearchReplaceProfilesTest, LoadingOddValues)
 {
     PrivateProfile config("[srEvents]\nAmount=70\n0.Description=x\n0.FindEvents=G10A1\n");
     SearchReplaceProfiles table;
-    table.load(config);
+    table.loadProfiles(config);
     EXPECT_EQ(table.count(), SearchReplaceProfiles::Capacity);
     const SearchReplaceProfile& p = table.profile(0);
     EXPECT_EQ(p.replaceFlag, -1); // missing numbers read -1
