@@ -23,4 +23,8 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # choose "(none)" for one cell and an event for another, undo and redo the
   # second, and the saved file holds exactly those event words.
   add_real_window_test(real_window_events real_window_event_test.py)
+  # Control+clicks in the tiles view give the animated tiles view's new-tile
+  # row its frames; the new animated tile painted in the layer view plays,
+  # and the saved file holds it with those frames and the painted cell.
+  add_real_window_test(real_window_anim real_window_anim_test.py)
 endif()
