@@ -46,6 +46,7 @@ AnimPropertiesDialog::AnimPropertiesDialog(AnimTile& anim, std::function<void(co
     speed_->setRange(0, 70);
     speed_->setTickInterval(2);
     speed_->setTickPosition(QSlider::TicksBelow);
+    speed_->setMinimumWidth(210);
     speed_->setValue(std::min<int>(anim.speed, 70));
     speed_->setToolTip(QStringLiteral("Animation speed (in frames per second)"));
     speedValue_ = new QLabel(QString::number(speed_->value()), this);
