@@ -9,29 +9,47 @@ namespace tsl {
 
 namespace {
 
-bool namesAnimSlot(std::uint32_t word)
+constexpr std::uint32_t NamedSlotRemoved = NoCellWord;
+
+// What a word that may name an animated slot becomes when slot `slot` is
+// removed (the later slots move down; the removed one's cells are told by
+// NamedSlotRemoved) or put back (the later slots move up again).
+std::uint32_t renumbered(std::uint32_t word, int slot, bool removed)
 {
-    return (word & TileAnimated) && word != NoCellWord;
+    if (!(word & TileAnimated) || word == NoCellWord)
+        return word;
+    const int named = int(word & TileIndexMask);
+    if (removed)
+        return named == slot ? NamedSlotRemoved : named > slot && named < AnimTileCount ? word - 1 : word;
+    return named >= slot && named + 1 < AnimTileCount ? word + 1 : word;
 }
 
-int slotOf(std::uint32_t word)
-{
-    return int(word & TileIndexMask);
-}
-
-// Every cell of every layer that names an animated slot.
-template <typename Visit>
-void forEachAnimatedCell(LevelDocument& doc, Visit visit)
+// Every cell of every layer and of the brush follows the slots.
+void renumberCells(LevelDocument& doc, int slot, bool removed, std::vector<ScatteredCell>* emptied)
 {
     for (int index = 0; index < LayerCount; ++index) {
         Layer& layer = doc.layer(index);
         for (std::uint32_t y = 0; y < layer.height(); ++y)
             for (std::uint32_t x = 0; x < layer.width(); ++x) {
                 const std::uint32_t word = layer.tile(x, y);
-                if (word & TileAnimated)
-                    visit(index, layer, x, y, word);
+                const std::uint32_t now = renumbered(word, slot, removed);
+                if (now == NamedSlotRemoved) {
+                    emptied->push_back({index, x, y, word});
+                    layer.setTile(x, y, 0);
+                } else if (now != word) {
+                    layer.setTile(x, y, TileWord(now));
+                }
             }
     }
+    TileBrush& brush = doc.brush;
+    if (!brush.valid())
+        return;
+    for (int row = 0; row < brush.height(); ++row)
+        for (int column = 0; column < brush.width(); ++column) {
+            // A brush cell of the removed slot paints nothing rather than another animation.
+            const std::uint32_t now = renumbered(brush.tile(column, row), slot, removed);
+            brush.setTile(column, row, now == NamedSlotRemoved ? TileBrush::Hole : now);
+        }
 }
 
 } // namespace
@@ -98,16 +116,7 @@ AnimSlotRemoval takeAnimSlot(LevelDocument& doc, int slot)
     for (int i = slot; i + 1 < AnimTileCount; ++i)
         doc.animTile(i) = doc.animTile(i + 1);
     doc.animTile(AnimTileCount - 1).clear();
-    forEachAnimatedCell(doc, [&](int index, Layer& layer, std::uint32_t x, std::uint32_t y, std::uint32_t word) {
-        const int named = slotOf(word);
-        if (named == slot) {
-            removal.cells.push_back({index, x, y, word});
-            layer.setTile(x, y, 0);
-        } else if (named > slot && named < AnimTileCount) {
-            layer.setTile(x, y, TileWord(word - 1));
-        }
-    });
-    renumberBrushAfterRemoval(doc.brush, slot);
+    renumberCells(doc, slot, true, &removal.cells);
     return removal;
 }
 
@@ -117,11 +126,7 @@ void restoreAnimSlot(LevelDocument& doc, const AnimSlotRemoval& removal)
     for (int i = AnimTileCount - 1; i > slot; --i)
         doc.animTile(i) = doc.animTile(i - 1);
     doc.animTile(slot) = removal.tile;
-    forEachAnimatedCell(doc, [&](int, Layer& layer, std::uint32_t x, std::uint32_t y, std::uint32_t word) {
-        const int named = slotOf(word);
-        if (named >= slot && named + 1 < AnimTileCount)
-            layer.setTile(x, y, TileWord(word + 1));
-    });
+    renumberCells(doc, slot, false, nullptr);
     // The cells emptied by the removal get their animation back, unless
     // something was painted there since.
     for (const ScatteredCell& cell : removal.cells) {
@@ -129,31 +134,6 @@ void restoreAnimSlot(LevelDocument& doc, const AnimSlotRemoval& removal)
         if (cell.x < layer.width() && cell.y < layer.height() && layer.tile(cell.x, cell.y) == 0)
             layer.setTile(cell.x, cell.y, TileWord(cell.word));
     }
-    TileBrush& brush = doc.brush;
-    if (!brush.valid())
-        return;
-    for (int row = 0; row < brush.height(); ++row)
-        for (int column = 0; column < brush.width(); ++column) {
-            const std::uint32_t word = brush.tile(column, row);
-            if (namesAnimSlot(word) && slotOf(word) >= slot && slotOf(word) + 1 < AnimTileCount)
-                brush.setTile(column, row, word + 1);
-        }
-}
-
-void renumberBrushAfterRemoval(TileBrush& brush, int slot)
-{
-    if (!brush.valid())
-        return;
-    for (int row = 0; row < brush.height(); ++row)
-        for (int column = 0; column < brush.width(); ++column) {
-            const std::uint32_t word = brush.tile(column, row);
-            if (!namesAnimSlot(word))
-                continue;
-            if (slotOf(word) == slot)
-                brush.setTile(column, row, TileBrush::Hole); // paints nothing rather than another animation
-            else if (slotOf(word) > slot && slotOf(word) < AnimTileCount)
-                brush.setTile(column, row, word - 1);
-        }
 }
 
 } // namespace tsl

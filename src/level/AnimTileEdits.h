@@ -14,7 +14,6 @@
 namespace tsl {
 
 class LevelDocument;
-class TileBrush;
 struct AnimCellSelection;
 
 // A cell of some layer, with the word it held.
@@ -51,8 +50,5 @@ void removeAnimSlot(LevelDocument& doc, int slot);
 // The two halves of that removal, as the undo history replays them.
 AnimSlotRemoval takeAnimSlot(LevelDocument& doc, int slot);
 void restoreAnimSlot(LevelDocument& doc, const AnimSlotRemoval& removal);
-
-// The brush's animated words after a slot was removed or put back.
-void renumberBrushAfterRemoval(TileBrush& brush, int slot);
 
 } // namespace tsl

@@ -94,7 +94,8 @@ private:
     const TileTypeNames* typeNames_ = nullptr;
     std::unique_ptr<DibSurface> frameBuffer_; // made with the document's prompter
     std::unique_ptr<DibSurface> cell_;        // 32 x 32 x 32 bits: one tile with its overlay
-    EventLabelCache labels_;
+    EventLabelCache eventLabels_;
+    EventLabelCache typeLabels_; // one per type number, drawn again when a name changes
     std::vector<std::string> tilesets_;
     int tilesetIndex_ = 0;
     std::vector<std::string> overlays_{"(none)", "Event", "Tile Type", "Masks"};

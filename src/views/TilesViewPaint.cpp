@@ -19,38 +19,17 @@ namespace {
 
 const Rgb kBackground{32, 24, 80};
 
-QRgb eventLabelColour(std::uint32_t event)
-{
-    switch ((event >> 8) & 3) {
-    case 1: return qRgb(255, 255, 0);
-    case 2: return qRgb(255, 0, 0);
-    case 3: return qRgb(255, 0, 255);
-    default: return qRgb(255, 255, 255);
-    }
-}
-
 } // namespace
 
 void TilesView::drawTypeLabel(int type)
 {
-    const QFont& font = ViewResources::get().cellLabel;
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(ViewResources::get().cellLabel);
     // The first ten characters, shortened until the name fits in the cell.
     QString name = QString::fromLatin1(typeNames_ ? typeNames_->name(type).c_str() : "").left(10);
     while (!name.isEmpty() && metrics.horizontalAdvance(name) >= 32)
         name.chop(1);
-    QImage image = imageOf(*cell_);
-    QPainter painter(&image);
-    painter.setFont(font);
-    const int width = metrics.horizontalAdvance(name);
-    const int top = 9;
-    painter.setPen(Qt::black);
-    painter.drawText(17 - width / 2, top + 1 + metrics.ascent(), name);
-    painter.setPen(Qt::white);
-    painter.drawText(16 - width / 2, top + metrics.ascent(), name);
-    painter.end(); // the pixels are read again right after
+    typeLabels_.draw(*cell_, std::uint32_t(type), name.toLatin1().toStdString(), "", qRgb(255, 255, 255));
 }
-
 void TilesView::paintTile(int slot, int x, int y, bool inverted)
 {
     const RasterOp op = inverted ? RasterOp::Invert : RasterOp::Copy;
@@ -65,7 +44,8 @@ void TilesView::paintTile(int slot, int x, int y, bool inverted)
         if (overlay_ == OverlayEvent) {
             const std::uint32_t id = eventId(tile.tileEvent);
             const EventDefinition& definition = document_->eventDefinitions.definition(id);
-            labels_.draw(*cell_, id, definition.labelLine1, definition.labelLine2, eventLabelColour(tile.tileEvent));
+            eventLabels_.draw(*cell_, id, definition.labelLine1, definition.labelLine2,
+                              eventLabelColour(tile.tileEvent));
         } else {
             drawTypeLabel(tile.tileType);
         }

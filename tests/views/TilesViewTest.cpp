@@ -189,8 +189,9 @@ TEST(TilesView, KeysEditTheTilesEventAndType)
     f.keyWith(f.tiles, Qt::Key_Shift, Qt::Key_T);
     EXPECT_EQ(offered.size(), 2u);
     for (int slot = 0; slot < TileSlotCount; ++slot)
-        if (slot != 5 && slot != 6)
+        if (slot != 5 && slot != 6) {
             ASSERT_EQ(f.doc.tileset.slots[std::size_t(slot)].tileEvent, 0u) << slot;
+        }
 }
 
 TEST(TilesView, ControlClickAddsFramesToTheAnimatedTileBeingEdited)
