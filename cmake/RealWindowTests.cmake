@@ -31,4 +31,8 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # applied; the saved events hold exactly its replacements, and Ctrl+Z takes
   # them back.
   add_real_window_test(real_window_replace real_window_replace_test.py)
+  # Control+clicks in the tiles view give the animated tiles view's new-tile
+  # row its frames; the new animated tile painted in the layer view plays,
+  # and the saved file holds it with those frames and the painted cell.
+  add_real_window_test(real_window_anim real_window_anim_test.py)
 endif()

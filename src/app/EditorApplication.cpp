@@ -12,6 +12,7 @@
 #include "app/QtText.h"
 #include "app/PropertyCommands.h"
 #include "app/ReplaceEventsCommand.h"
+#include "app/PaletteDialogs.h"
 #include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
@@ -23,6 +24,7 @@
 #include "platform/PathNames.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
+#include "views/AnimTilesView.h"
 #include "views/LayerView.h"
 #include "views/ViewResources.h"
 
@@ -197,6 +199,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     for (int n = 1; n <= LayerCount; ++n)
         frame_->setCommandHandler(cmd::layerPropertiesOf(n),
                                   [this, n] { editLayerProperties(*frame_, *document_, n - 1); });
+    connectPaletteDialogs(*frame_, *document_, configPath_, *env_.prompter, tileTypeNames_);
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());
@@ -255,6 +258,7 @@ bool EditorApplication::onIdle(int count)
     }
     frame_->runViewsAutoScroll();
     frame_->layerView().redrawAnimatedTiles();
+    frame_->animTilesView().redrawPreviews();
     if (count < 1 && count != -100)
         return true;
     frame_->parallaxView().runCamera(count != -100);

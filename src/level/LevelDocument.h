@@ -2,6 +2,7 @@
 // The level document: the one level the editor holds, reused for every level
 // it opens. It owns everything a level file stores and talks to the user only
 // through the Prompter, the StatusSink and its DocumentListener.
+#include "level/AnimCellSelection.h"
 #include "level/AnimTile.h"
 #include "level/DocumentListener.h"
 #include "level/Layer.h"
@@ -63,6 +64,8 @@ public:
     FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
     // The block the user paints with, shared by the layer view and the palettes.
     TileBrush brush;
+    // The cell marked in the animated tiles view, which the tiles view extends.
+    AnimCellSelection animSelection;
 
     // The time stamp of the input message being handled when the last level
     // was read: pointer messages older than it belong to the previous level
@@ -101,6 +104,8 @@ public:
         undoStack_.recordLayer(*this, layer);
         layers_[std::size_t(layer)].resize(width, height);
     }
+    // Removes a used animated-tile slot as one undo step (AnimTileEdits).
+    void recordAnimSlotRemoval(int slot);
     bool canUndo() const { return undoStack_.canUndo(); }
     bool canRedo() const { return undoStack_.canRedo(); }
     // Undo and redo leave the document unmodified exactly when they bring

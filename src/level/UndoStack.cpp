@@ -99,11 +99,30 @@ void UndoStack::recordLayer(const LevelDocument& doc, int layerIndex)
 
 void UndoStack::push(const LevelDocument& doc, Entry entry)
 {
+    beginStep();
+    capture(doc, entry);
+    finishStep(std::move(entry));
+}
+
+void UndoStack::recordAnimSlotRemoval(LevelDocument& doc, int slot)
+{
+    beginStep();
+    Entry entry;
+    entry.slotStep = SlotStep::PutBack;
+    entry.removal = takeAnimSlot(doc, slot);
+    finishStep(std::move(entry));
+}
+
+void UndoStack::beginStep()
+{
     ++recordCount_;
     if (undo_.size() >= Capacity)
         undo_.pop_front();
     redo_.clear();
-    capture(doc, entry);
+}
+
+void UndoStack::finishStep(Entry entry)
+{
     entry.before = state_;
     entry.after = state_ = nextState_++;
     undo_.push_back(std::move(entry));
@@ -138,7 +157,22 @@ UndoStack::Entry UndoStack::apply(LevelDocument& doc, Entry& entry)
     // A resize inside the exchange marks the document: that mark is this
     // step itself, not a change the history cannot take back.
     changePending_ = true;
-    exchange(doc, entry, replaced);
+    switch (entry.slotStep) {
+    case SlotStep::PutBack:
+        restoreAnimSlot(doc, entry.removal);
+        replaced.slotStep = SlotStep::TakeAgain;
+        replaced.removal.slot = entry.removal.slot;
+        doc.listener().refreshAllViews();
+        break;
+    case SlotStep::TakeAgain:
+        replaced.slotStep = SlotStep::PutBack;
+        replaced.removal = takeAnimSlot(doc, entry.removal.slot);
+        doc.listener().refreshAllViews();
+        break;
+    case SlotStep::None:
+        exchange(doc, entry, replaced);
+        break;
+    }
     replaced.before = entry.before;
     replaced.after = entry.after;
     changePending_ = false;

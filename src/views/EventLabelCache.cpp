@@ -24,6 +24,16 @@ int colourIndex(QRgb colour)
 
 } // namespace
 
+QRgb eventLabelColour(std::uint32_t eventWord)
+{
+    switch ((eventWord >> 8) & 3) {
+    case 1: return qRgb(255, 255, 0);
+    case 2: return qRgb(255, 0, 0);
+    case 3: return qRgb(255, 0, 255);
+    default: return qRgb(255, 255, 255);
+    }
+}
+
 void EventLabelCache::clear()
 {
     for (Overlay& overlay : overlays_)

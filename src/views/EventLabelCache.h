@@ -1,5 +1,6 @@
 #pragma once
-// The labels the layer view writes on event cells. Laying out and drawing
+// The labels the views write on tile cells (event names, tile type names).
+// Laying out and drawing
 // text costs far more than the rest of a cell, and a zoomed-out view shows a
 // thousand labels, so each label - its one or two lines, with their shadow,
 // in one colour - is drawn once into a 32 x 32 overlay, and a cell then
@@ -14,6 +15,10 @@
 namespace tsl {
 
 class DibSurface;
+
+// The colour of an event's label, by its difficulty (bits 8 and 9): white,
+// yellow, red, magenta.
+QRgb eventLabelColour(std::uint32_t eventWord);
 
 class EventLabelCache {
 public:

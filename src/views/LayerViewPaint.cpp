@@ -63,16 +63,6 @@ void copyPixels(const std::uint32_t* pixels, int size, DibSurface& frame, int x,
     }
 }
 
-QColor labelColour(std::uint32_t event)
-{
-    switch ((event >> 8) & 3) {
-    case 1: return QColor(255, 255, 0);
-    case 2: return QColor(255, 0, 0);
-    case 3: return QColor(255, 0, 255);
-    default: return QColor(255, 255, 255);
-    }
-}
-
 } // namespace
 
 void LayerView::fillOutsideCells(const QRect& area, const CellRange& cells)
@@ -136,7 +126,7 @@ void LayerView::drawEventLabel(std::uint32_t event)
         drawGeneratorMarker(*cell_, pixel32(GeneratorMarkerColour));
     }
     const EventDefinition& definition = document_->eventDefinitions.definition(id);
-    labels_.draw(*cell_, id, definition.labelLine1, definition.labelLine2, labelColour(event).rgb());
+    labels_.draw(*cell_, id, definition.labelLine1, definition.labelLine2, eventLabelColour(event));
 }
 
 std::uint64_t LayerView::labelledCellKey(std::uint32_t slot, bool flip, std::uint32_t event, int level)
@@ -148,7 +138,7 @@ std::uint64_t LayerView::labelledCellKey(std::uint32_t slot, bool flip, std::uin
     // The label as the event table has it now; a changed one makes the
     // cells composed with the old one useless.
     const EventDefinition& definition = document_->eventDefinitions.definition(id);
-    labels_.refresh(id, definition.labelLine1, definition.labelLine2, labelColour(event).rgb());
+    labels_.refresh(id, definition.labelLine1, definition.labelLine2, eventLabelColour(event));
     composed_.validate(document_->tileCache.revision() << 32 ^ labels_.revision());
     return std::uint64_t(slot & TileIndexMask) | std::uint64_t(flip) << 10 | std::uint64_t(showMask_) << 11 |
            std::uint64_t(id) << 12 | std::uint64_t((event >> 8) & 3) << 20 | std::uint64_t(generator) << 22 |
