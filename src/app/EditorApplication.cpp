@@ -13,6 +13,7 @@
 #include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
+#include "app/TilesetOrganizerCommand.h"
 #include "level/LevelDocument.h"
 #include "level/LevelConvert.h"
 #include "platform/Clock.h"
@@ -184,6 +185,10 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     });
     frame_->setCommandHandler(cmd::SelectEvent, [this] {
         selectEventInLayerView(*frame_, *document_, configPath_, *env_.prompter);
+    });
+    frame_->setCommandHandler(cmd::TilesetOrganizer, [this] {
+        runTilesetOrganizer({frame_.get(), tilesets_, *document_, programFolder_, tilesFolder_, *env_.prompter,
+                             [this](const std::string& topic) { showHelp(topic); }});
     });
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
