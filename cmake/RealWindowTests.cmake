@@ -23,4 +23,7 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # choose "(none)" for one cell and an event for another, undo and redo the
   # second, and the saved file holds exactly those event words.
   add_real_window_test(real_window_events real_window_event_test.py)
+  # Ctrl+T, Add in the organizer for a new source picture, Build, the new
+  # tileset chosen in the tiles view's drop-down, saved with the level.
+  add_real_window_test(real_window_tileset real_window_tileset_test.py)
 endif()
