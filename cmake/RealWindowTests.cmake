@@ -26,4 +26,8 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # Ctrl+T, Add in the organizer for a new source picture, Build, the new
   # tileset chosen in the tiles view's drop-down, saved with the level.
   add_real_window_test(real_window_tileset real_window_tileset_test.py)
+  # Control+clicks in the tiles view give the animated tiles view's new-tile
+  # row its frames; the new animated tile painted in the layer view plays,
+  # and the saved file holds it with those frames and the painted cell.
+  add_real_window_test(real_window_anim real_window_anim_test.py)
 endif()

@@ -10,6 +10,7 @@
 #include "app/QtPrompter.h"
 #include "app/QtSettingsStore.h"
 #include "app/QtText.h"
+#include "app/PaletteDialogs.h"
 #include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
@@ -22,6 +23,7 @@
 #include "platform/PathNames.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompter.h"
+#include "views/AnimTilesView.h"
 #include "views/LayerView.h"
 #include "views/ViewResources.h"
 
@@ -190,6 +192,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
         runTilesetOrganizer({frame_.get(), tilesets_, *document_, programFolder_, tilesFolder_, *env_.prompter,
                              [this](const std::string& topic) { showHelp(topic); }});
     });
+    connectPaletteDialogs(*frame_, *document_, configPath_, *env_.prompter, tileTypeNames_);
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());
@@ -248,6 +251,7 @@ bool EditorApplication::onIdle(int count)
     }
     frame_->runViewsAutoScroll();
     frame_->layerView().redrawAnimatedTiles();
+    frame_->animTilesView().redrawPreviews();
     if (count < 1 && count != -100)
         return true;
     frame_->parallaxView().runCamera(count != -100);

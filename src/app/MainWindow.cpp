@@ -286,6 +286,15 @@ void MainWindow::tilesetChosen(int index, const std::string& text)
         onTilesetChosen(index, text);
 }
 
+void MainWindow::levelDataChanged()
+{
+    animTilesView_->refresh();
+    layerView_->update(); // animated cells show other frames
+    parallaxView_->levelChanged();
+    updateTitle();
+    updateCommandStates();
+}
+
 void MainWindow::setTilesetChoices(std::vector<std::string> entries, int selected)
 {
     tilesView_->setTilesets(std::move(entries), selected);
@@ -322,6 +331,7 @@ void MainWindow::refreshAllViews()
     LevelDocument* level = document_.levelDocument();
     layerView_->setDocument(level);
     tilesView_->setDocument(level);
+    animTilesView_->setDocument(level);
     parallaxView_->setDocument(level);
     tilesView_->setTileCount(level ? int(level->tileset.tileCount) : 0);
     refreshLayerCaption();

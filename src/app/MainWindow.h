@@ -110,6 +110,7 @@ public:
     void popupMenu(ContextMenu menu, const QPoint& globalPos) override;
     void showPointerCell(int column, int row, int tileType, std::uint32_t eventWord) override;
     void tilesetChosen(int index, const std::string& text) override;
+    void levelDataChanged() override;
     // Served by the application, which owns the tileset list.
     std::function<void(int, const std::string&)> onTilesetChosen;
     // After every refresh of all views (a new level, a level read, a tileset change).

@@ -15,6 +15,11 @@ TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loaded
         if (!loadedDescription.empty() && list.at(i).description == loadedDescription)
             choices.selected = int(i) + 1;
     }
+    if (!loadedDescription.empty() && choices.selected == 0) {
+        // A tileset the list does not know (a level from elsewhere): shown, but not choosable.
+        choices.entries.insert(choices.entries.begin() + 1, ">> " + loadedDescription + " <<");
+        choices.selected = 1;
+    }
     return choices;
 }
 

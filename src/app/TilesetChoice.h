@@ -20,7 +20,8 @@ constexpr const char* kNoTilesetEntry = "< No TileSet >";
 
 // Entry 0 is "< No TileSet >", selected when the loaded tileset has no
 // description; of the entries whose description equals the loaded one the
-// last is selected.
+// last is selected. A loaded tileset the list does not know is shown as
+// ">> description <<" at position 1, selected.
 TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loadedDescription);
 
 // Entry 0 removes the tileset from the level; an entry beginning with ">> "

@@ -48,6 +48,13 @@ void LevelDocument::setModified(bool modified)
     }
 }
 
+void LevelDocument::recordAnimSlotRemoval(int slot)
+{
+    undoStack_.recordAnimSlotRemoval(*this, slot);
+    setModified(true);
+    listener_->refreshAllViews();
+}
+
 void LevelDocument::undo()
 {
     if (undoStack_.undo(*this))
@@ -94,6 +101,8 @@ void LevelDocument::deleteContents()
         slot.reset(true);
     for (AnimTile& anim : animTiles_)
         anim.clear();
+    animSelection = AnimCellSelection();
+    tileset.description.clear(); // no tileset: the tiles view's list shows none
     undoStack_.clear();
     tileCache.resetTileCache();
     setModified(false);
@@ -192,7 +201,8 @@ void LevelDocument::loadLevelTileset(const std::string& tilesetName)
     // The name is already in the properties. A failed load has shown its
     // message and left the tile count 0; the cache is rebuilt whatever the
     // outcome (the slots keep what they held).
-    loadTileset(tileset, programFolder_, tilesetName, prompter_);
+    if (!loadTileset(tileset, programFolder_, tilesetName, prompter_))
+        tileset.description.clear(); // nothing is loaded, whatever the failed file said
     tileCache.buildTileCache(tileset, status_);
 }
 
@@ -212,6 +222,7 @@ void LevelDocument::reloadTileset()
         tileCache.resetTileCache();
         tileset.tileCount = 0;
         tileset.palette.fill(0);
+        tileset.description.clear();
     }
     // The cache build leaves its progress text behind.
     status_.setStatus("");

@@ -2,6 +2,7 @@
 // The level document: the one level the editor holds, reused for every level
 // it opens. It owns everything a level file stores and talks to the user only
 // through the Prompter, the StatusSink and its DocumentListener.
+#include "level/AnimCellSelection.h"
 #include "level/AnimTile.h"
 #include "level/DocumentListener.h"
 #include "level/Layer.h"
@@ -60,6 +61,8 @@ public:
     FrameMirror frame;           // current layer and layer-view position, mirrored from the frame
     // The block the user paints with, shared by the layer view and the palettes.
     TileBrush brush;
+    // The cell marked in the animated tiles view, which the tiles view extends.
+    AnimCellSelection animSelection;
 
     // The time stamp of the input message being handled when the last level
     // was read: pointer messages older than it belong to the previous level
@@ -91,6 +94,8 @@ public:
         undoStack_.record(*this, layer, x, y, width, height);
     }
     void recordCell(int layer, std::int32_t x, std::int32_t y) { recordRect(layer, x, y, 1, 1); }
+    // Removes a used animated-tile slot as one undo step (AnimTileEdits).
+    void recordAnimSlotRemoval(int slot);
     bool canUndo() const { return undoStack_.canUndo(); }
     bool canRedo() const { return undoStack_.canRedo(); }
     // Undo and redo leave the document unmodified exactly when they bring

@@ -45,6 +45,7 @@ public:
     // Cell access; 0 <= column < width and 0 <= row < height are the caller's business.
     std::uint32_t tile(int column, int row) const { return tiles_[index(column, row)]; }
     std::uint32_t event(int column, int row) const { return events_[index(column, row)]; }
+    void setTile(int column, int row, std::uint32_t word) { tiles_[index(column, row)] = word; }
 
 private:
     std::size_t index(int column, int row) const { return std::size_t(row) * std::size_t(width_) + std::size_t(column); }

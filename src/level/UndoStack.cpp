@@ -73,6 +73,23 @@ void UndoStack::record(const LevelDocument& doc, int layerIndex, std::int32_t x,
                        static_cast<std::int32_t>(std::min<std::uint32_t>(height, INT32_MAX))};
     entry.inside = clipToLayer(doc.layer(layerIndex), x, y, width, height);
     capture(doc, entry);
+    push(std::move(entry));
+}
+
+void UndoStack::recordAnimSlotRemoval(LevelDocument& doc, int slot)
+{
+    ++recordCount_;
+    if (undo_.size() >= Capacity)
+        undo_.pop_front();
+    redo_.clear();
+    Entry entry;
+    entry.slotStep = SlotStep::PutBack;
+    entry.removal = takeAnimSlot(doc, slot);
+    push(std::move(entry));
+}
+
+void UndoStack::push(Entry entry)
+{
     entry.before = state_;
     entry.after = state_ = nextState_++;
     undo_.push_back(std::move(entry));
@@ -104,7 +121,22 @@ bool UndoStack::redo(LevelDocument& doc)
 UndoStack::Entry UndoStack::apply(LevelDocument& doc, Entry& entry)
 {
     Entry replaced;
-    exchange(doc, entry, replaced);
+    switch (entry.slotStep) {
+    case SlotStep::PutBack:
+        restoreAnimSlot(doc, entry.removal);
+        replaced.slotStep = SlotStep::TakeAgain;
+        replaced.removal.slot = entry.removal.slot;
+        doc.listener().refreshAllViews();
+        break;
+    case SlotStep::TakeAgain:
+        replaced.slotStep = SlotStep::PutBack;
+        replaced.removal = takeAnimSlot(doc, entry.removal.slot);
+        doc.listener().refreshAllViews();
+        break;
+    case SlotStep::None:
+        exchange(doc, entry, replaced);
+        break;
+    }
     replaced.before = entry.before;
     replaced.after = entry.after;
     changePending_ = false;

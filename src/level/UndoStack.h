@@ -8,6 +8,7 @@
 // document is modified: it is not exactly when the history is back at that
 // point and nothing outside the history (an unrecorded change) has touched
 // the level since.
+#include "level/AnimTileEdits.h"
 #include "level/DocumentListener.h"
 #include "level/TileWord.h"
 
@@ -28,6 +29,10 @@ public:
     // At 128 entries the oldest one is dropped. Empties the redo side.
     void record(const LevelDocument& doc, int layer, std::int32_t x, std::int32_t y, std::uint32_t width,
                 std::uint32_t height);
+
+    // Removes an animated-tile slot (renumbering the cells that name later
+    // slots) as one step that puts the slot and its cells back.
+    void recordAnimSlotRemoval(LevelDocument& doc, int slot);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -58,7 +63,11 @@ public:
 private:
     // Only the part of the rectangle that lay inside the layer is kept: the
     // cells outside it are the ones that would be recorded as "none".
+    // What applying an entry does to the animated tiles, besides its cells.
+    enum class SlotStep { None, PutBack, TakeAgain };
     struct Entry {
+        SlotStep slotStep = SlotStep::None;
+        AnimSlotRemoval removal;       // the slot and the cells that named it
         int layer = 0;
         CellRect requested;            // as recorded, for the repaint
         CellRect inside;               // the part inside the layer when recorded
@@ -75,6 +84,7 @@ private:
     // Writes an entry's cells back and returns the entry that restores the
     // cells they replaced, with the same state marks (undo and redo alike).
     Entry apply(LevelDocument& doc, Entry& entry);
+    void push(Entry entry);
 
     std::deque<Entry> undo_;
     std::vector<Entry> redo_;

@@ -22,6 +22,9 @@ public:
     virtual void showPointerCell(int column, int row, int tileType, std::uint32_t eventWord) = 0;
     // The tiles view's tileset drop-down: entry `index` with its text was chosen.
     virtual void tilesetChosen(int index, const std::string& text) = 0;
+    // Level data changed outside the undo history (tile events and types,
+    // animated tiles): the views that show it and the modified mark follow.
+    virtual void levelDataChanged() {}
 };
 
 } // namespace tsl

@@ -29,7 +29,30 @@ TEST(TilesetChoice, EntriesAndSelection)
 
     const std::string description = samples.list.at(1).description;
     EXPECT_EQ(tilesetChoices(samples.list, description).selected, 2);
-    EXPECT_EQ(tilesetChoices(samples.list, "no such tileset").selected, 0);
+
+    // A loaded tileset the list does not know is shown at position 1, selected.
+    const TilesetChoices unknown = tilesetChoices(samples.list, "From elsewhere");
+    ASSERT_EQ(unknown.entries.size(), samples.list.size() + 2);
+    EXPECT_EQ(unknown.entries[0], "< No TileSet >");
+    EXPECT_EQ(unknown.entries[1], ">> From elsewhere <<");
+    EXPECT_EQ(unknown.entries[2], samples.list.at(0).description);
+    EXPECT_EQ(unknown.selected, 1);
+}
+
+TEST(TilesetChoice, ANewLevelOrNoTilesetSelectsTheFirstEntry)
+{
+    SampleTilesets samples;
+    ASSERT_GE(samples.list.size(), 1u);
+    test::ScriptedPrompter prompter;
+    NullStatusSink status;
+    LevelDocument doc(prompter, status);
+    chooseTileset(doc, samples.list, 1, samples.list.at(0).description, prompter);
+    ASSERT_EQ(tilesetChoices(samples.list, doc.tileset.description).selected, 1);
+    doc.newLevel();
+    EXPECT_EQ(tilesetChoices(samples.list, doc.tileset.description).selected, 0);
+    chooseTileset(doc, samples.list, 1, samples.list.at(0).description, prompter);
+    chooseTileset(doc, samples.list, 0, "< No TileSet >", prompter);
+    EXPECT_EQ(tilesetChoices(samples.list, doc.tileset.description).selected, 0);
 }
 
 TEST(TilesetChoice, ChoosingAnEntryChangesTheLevelsTileset)
