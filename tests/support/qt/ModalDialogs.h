@@ -17,10 +17,15 @@ void whenModal(std::function<bool(Dialog&)> act)
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog && act(*dialog)) {
-            timer->stop();
+        if (!dialog)
+            return;
+        // Stopped while acting: an action that opens another modal dialog
+        // runs an event loop in which this timer must not act again.
+        timer->stop();
+        if (act(*dialog))
             timer->deleteLater();
-        }
+        else
+            timer->start();
     });
     timer->start();
 }
