@@ -5,7 +5,7 @@ with a new picture Tiles/Orchard.pcx (a copy of the level's own source), on a co
 opens the tileset organizer; Alt+A opens "Select Tile Set", where the typed
 description names the file and the O key picks the picture; Enter adds the
 entry. A click into the organizer's list and the typed name select the new
-row, Alt+B builds it in "Building Tile Set" (screenshot SCREENSHOT_build.png),
+row (screenshot SCREENSHOT_organizer.png), Alt+B builds it in "Building Tile Set" (screenshot SCREENSHOT_build.png),
 Enter closes that when the file is written and Escape the organizer. A click
 on the tiles view's tileset drop-down and one on "Orchard" give the level the
 new tileset; Ctrl+S saves. The saved level names Orchard.qmt, the tileset has
@@ -141,6 +141,8 @@ def check_tileset(bin_dir, level, shot, log):
         paint.xdotool("mousemove", organizer.x + 40, organizer.y + organizer.height - 30)
         paint.xdotool("click", "1")
         paint.xdotool("type", "--delay", "40", DESCRIPTION)
+        time.sleep(0.3)
+        paint.run(["import", "-window", "root", shot.replace(".png", "_organizer.png")])
         paint.xdotool("key", "alt+b")
         wait_window(display, process, "Building Tile Set")
         built = os.path.join(folder, TILESET)
