@@ -31,6 +31,9 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # applied; the saved events hold exactly its replacements, and Ctrl+Z takes
   # them back.
   add_real_window_test(real_window_replace real_window_replace_test.py)
+  # Ctrl+T, Add in the organizer for a new source picture, Build, the new
+  # tileset chosen in the tiles view's drop-down, saved with the level.
+  add_real_window_test(real_window_tileset real_window_tileset_test.py)
   # Control+clicks in the tiles view give the animated tiles view's new-tile
   # row its frames; the new animated tile painted in the layer view plays,
   # and the saved file holds it with those frames and the painted cell.

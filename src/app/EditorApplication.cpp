@@ -16,6 +16,7 @@
 #include "app/SelectEventCommand.h"
 #include "app/StartupDialogs.h"
 #include "app/TilesetChoice.h"
+#include "app/TilesetOrganizerCommand.h"
 #include "level/LevelDocument.h"
 #include "level/LevelConvert.h"
 #include "platform/Clock.h"
@@ -199,6 +200,10 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     for (int n = 1; n <= LayerCount; ++n)
         frame_->setCommandHandler(cmd::layerPropertiesOf(n),
                                   [this, n] { editLayerProperties(*frame_, *document_, n - 1); });
+    frame_->setCommandHandler(cmd::TilesetOrganizer, [this] {
+        runTilesetOrganizer({frame_.get(), tilesets_, *document_, programFolder_, tilesFolder_, *env_.prompter,
+                             [this](const std::string& topic) { showHelp(topic); }});
+    });
     connectPaletteDialogs(*frame_, *document_, configPath_, *env_.prompter, tileTypeNames_);
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);

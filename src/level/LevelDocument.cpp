@@ -210,8 +210,14 @@ void LevelDocument::changeTileset(const std::string& tilesetName)
 {
     if (tilesetName == properties.tilesetName)
         return;
-    if (!tilesetName.empty()) {
-        loadLevelTileset(tilesetName);
+    properties.tilesetName = tilesetName;
+    reloadTileset();
+}
+
+void LevelDocument::reloadTileset()
+{
+    if (!properties.tilesetName.empty()) {
+        loadLevelTileset(properties.tilesetName);
     } else {
         tileCache.resetTileCache();
         tileset.tileCount = 0;
@@ -220,7 +226,6 @@ void LevelDocument::changeTileset(const std::string& tilesetName)
     }
     // The cache build leaves its progress text behind.
     status_.setStatus("");
-    properties.tilesetName = tilesetName;
     listener_->refreshAllViews();
 }
 

@@ -139,6 +139,9 @@ public:
     // empty name drops the tileset) and stores the name. The layers, the
     // tile types and events and the modified flag stay as they are.
     void changeTileset(const std::string& tilesetName);
+    // Reads the level's tileset file again (after a build rewrote it) and
+    // refreshes the views, as a change of tileset does.
+    void reloadTileset();
 
     // Where tileset files are looked up: the program folder, unless the
     // application (or a test) names another.

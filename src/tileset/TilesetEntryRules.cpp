@@ -93,7 +93,7 @@ std::vector<std::string> listTilesetSourceFiles(const std::string& tilesFolder)
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> result;
-    for (std::string_view extension : {".anm", ".bmp", ".pcx", ".lbm"}) {
+    for (std::string_view extension : {".anm", ".bmp", ".pcx", ".lbm", ".png"}) {
         for (const std::string& name : names) {
             if (endsWithIgnoringCase(name, extension))
                 result.push_back(name);

@@ -31,7 +31,7 @@ bool isAutomaticTilesetFileName(std::string_view fileName, std::string_view desc
 std::string displayedSourceFileName(std::string_view name);
 
 // The source images of the tiles folder in the dialog's order: "*.anm", then
-// "*.bmp", "*.pcx", "*.lbm" (extensions in any case), each group by name;
+// "*.bmp", "*.pcx", "*.lbm", "*.png" (extensions in any case), each group by name;
 // folders and hidden files are left out.
 std::vector<std::string> listTilesetSourceFiles(const std::string& tilesFolder);
 

@@ -99,5 +99,31 @@ TEST_F(ChangeTilesetFixture, AMissingFileIsReportedAndTheNameStillStored)
     EXPECT_EQ(h.doc->properties.tilesetName, "Lava.qmt");
 }
 
+TEST_F(ChangeTilesetFixture, ReloadingReadsTheRewrittenFileAndKeepsTheLevelData)
+{
+    h.doc->changeTileset("Rocks.qmt");
+    h.doc->tileset.slots[2].tileType = 3;
+    h.doc->setModified(false);
+
+    // A build writes the file again with more tiles and another colour.
+    test::TilesetFileBuilder rebuilt;
+    rebuilt.description = "Rocks";
+    rebuilt.setCount(5);
+    rebuilt.setPaletteEntry(20, 40, 50, 60);
+    for (int tile = 1; tile < 5; ++tile) {
+        rebuilt.setImageOffset(tile, rebuilt.addImage(20));
+        rebuilt.setMaskOffset(tile, rebuilt.addMask(0xFFFF0000u));
+    }
+    writeFileSafely(folder.file("Rocks.qmt"), rebuilt.build());
+
+    h.doc->reloadTileset();
+    EXPECT_EQ(h.doc->tileset.tileCount, 5u);
+    EXPECT_EQ(cachedCorner(4), 0x0028323Cu);
+    EXPECT_EQ(h.doc->tileset.slots[2].tileType, 3);
+    EXPECT_EQ(h.doc->properties.tilesetName, "Rocks.qmt");
+    EXPECT_FALSE(h.doc->isModified());
+    EXPECT_EQ(listener.refreshes, 2);
+}
+
 } // namespace
 } // namespace tsl

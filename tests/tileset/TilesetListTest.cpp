@@ -275,11 +275,11 @@ TEST(TilesetEntryRulesTest, SourceFilesAsListed)
     EXPECT_EQ(displayedSourceFileName("castle.PCX"), "castle.PCX");
 
     test::TempDir dir;
-    for (const char* name : {"b.pcx", "a.PCX", "z.anm", "m.lbm", "c.bmp", ".hidden.bmp", "notes.txt"})
+    for (const char* name : {"b.pcx", "a.PCX", "z.anm", "m.lbm", "c.bmp", "p.png", ".hidden.bmp", "notes.txt"})
         writeBytes(dir.file(name), "x");
     std::filesystem::create_directory(dir.file("dir.bmp"));
     EXPECT_EQ(listTilesetSourceFiles(dir.path()),
-              (std::vector<std::string>{"z.anm", "c.bmp", "a.PCX", "b.pcx", "m.lbm"}));
+              (std::vector<std::string>{"z.anm", "c.bmp", "a.PCX", "b.pcx", "m.lbm", "p.png"}));
 }
 
 TEST(TilesetEntryRulesTest, OkChecksInOrder)
