@@ -4,6 +4,7 @@
 #include "cli/ImageCommand.h"
 #include "cli/LevelCommands.h"
 #include "cli/RecoverCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/TilesetCommand.h"
 #include "cli/TmxCommands.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertCommand, &tsl::tilesetCommand,
                                            &tsl::imageCommand, &tsl::compileCommand,
-                                           &tsl::recoverCommand, &tsl::exportTmxCommand};
+                                           &tsl::recoverCommand, &tsl::renderCommand,
+                                           &tsl::exportTmxCommand};
 
 void listCommands(std::FILE* to)
 {

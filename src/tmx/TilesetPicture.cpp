@@ -1,5 +1,6 @@
 #include "tmx/TilesetPicture.h"
 
+#include "drawing/ColourTables.h"
 #include "image/PngWriter.h"
 #include "level/LevelDocument.h"
 #include "tmx/TmxConventions.h"
@@ -54,8 +55,16 @@ TilesetPicture tilesetPicture(const LevelDocument& doc, std::uint32_t tileIdCoun
                 std::copy(source, source + TileSize, row);
         }
     }
-    picture.png = writeIndexedPng(picture.width, picture.height, indices,
-                                  std::span<const std::uint8_t, 256 * 4>(doc.tileset.palette));
+    // The colours the editor shows (some indices have fixed colours), so the
+    // map looks in Tiled as the level does in the editor and in a render.
+    std::array<std::uint8_t, 256 * 4> palette{};
+    for (int i = 0; i < 256; ++i) {
+        const Rgb colour = ColourTables::colourOf(i, doc.tileset.palette, 4);
+        palette[i * 4] = colour.r;
+        palette[i * 4 + 1] = colour.g;
+        palette[i * 4 + 2] = colour.b;
+    }
+    picture.png = writeIndexedPng(picture.width, picture.height, indices, palette);
     return picture;
 }
 
