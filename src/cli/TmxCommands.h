@@ -4,5 +4,6 @@
 namespace tsl {
 
 extern const CliCommand exportTmxCommand;
+extern const CliCommand importTmxCommand;
 
 } // namespace tsl

@@ -17,7 +17,7 @@ namespace {
 const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertCommand, &tsl::tilesetCommand,
                                            &tsl::imageCommand, &tsl::compileCommand,
                                            &tsl::recoverCommand, &tsl::renderCommand,
-                                           &tsl::exportTmxCommand};
+                                           &tsl::exportTmxCommand, &tsl::importTmxCommand};
 
 void listCommands(std::FILE* to)
 {
