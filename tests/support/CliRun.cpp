@@ -18,7 +18,7 @@ std::string quoted(const std::string& path)
 CliRun runProgram(const std::string& commandLine, const TempDir& dir)
 {
     const std::string outFile = dir.file("out.txt"), errFile = dir.file("err.txt");
-    const std::string command = "cd " + quoted(dir.path()) + " && " + commandLine + " >" + quoted(outFile) +
+    const std::string command = "cd " + quoted(dir.path()) + " && ( " + commandLine + " ) >" + quoted(outFile) +
                                 " 2>" + quoted(errFile);
     const int status = std::system(command.c_str());
     auto slurp = [](const std::string& path) {
