@@ -129,9 +129,11 @@ PngImageReader::Result PngImageReader::decode(std::string& libraryMessage)
             }
         if (depth < 8)
             png_set_packing(png); // one index a byte
-    } else { // grey: the level is the index
-        for (int i = 0; i < 256; ++i)
-            palette[std::size_t(i) * 3] = palette[std::size_t(i) * 3 + 1] = palette[std::size_t(i) * 3 + 2] = std::uint8_t(i);
+    } else { // grey: the level is the index, its colour that grey on the full scale
+        const int top = (1 << depth) - 1;
+        for (int i = 0; i <= top; ++i)
+            palette[std::size_t(i) * 3] = palette[std::size_t(i) * 3 + 1] = palette[std::size_t(i) * 3 + 2] =
+                std::uint8_t(i * 255 / top);
         if (depth < 8)
             png_set_packing(png); // levels 0..2^depth-1 stay indices, as the file has them
     }

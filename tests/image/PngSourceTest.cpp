@@ -77,6 +77,8 @@ const PngMaker makers[] = {
     {"ImageMagickPaletted", "convert SOURCE PNG8:src.png", true},
     {"NetpbmPaletted", "pcxtoppm SOURCE | pnmtopng -transparent =rgb:ff/00/ff > src.png", false},
     {"NetpbmGrey", "pcxtoppm SOURCE | ppmtopgm | pnmtopng > src.png", false},
+    {"NetpbmGrey4Bits", "pcxtoppm SOURCE | ppmtopgm | pnmdepth 15 | pnmtopng > src.png", false},
+    {"NetpbmPaletted2Bits", "pcxtoppm SOURCE | pnmquant 4 | pnmtopng > src.png", false},
     {"ImageMagickInterlaced", "convert SOURCE -interlace PNG PNG8:src.png", true},
 };
 
@@ -107,7 +109,7 @@ TEST_P(PngSourceTest, ReadsAndCompilesPixelForPixel)
 
     const test::CliRun read = test::runCli("image src.png --ppm ours.ppm", dir);
     ASSERT_EQ(read.exitCode, 0) << read.err;
-    ASSERT_EQ(test::runProgram("pngtopnm src.png > ref.pnm", dir).exitCode, 0);
+    ASSERT_EQ(test::runProgram("pngtopnm src.png | pnmdepth 255 > ref.pnm", dir).exitCode, 0);
     const Netpbm ours = readNetpbm(dir.file("ours.ppm")), reference = readNetpbm(dir.file("ref.pnm"));
     ASSERT_EQ(ours.width, 320);
     EXPECT_EQ(ours.height, reference.height);
