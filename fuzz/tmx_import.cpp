@@ -32,6 +32,21 @@ constexpr std::string_view MinimalTileset =
     "<tile id=\"1024\"><properties><property name=\"frames\" value=\"1,2,3\"/></properties></tile>"
     "</tileset>";
 
+// One document for the whole run: making one per input would cost more than
+// the import. Each input starts from empty layers, no animated tiles and no password.
+tsl::LevelDocument& document()
+{
+    static SilentPrompter prompter;
+    static tsl::NullStatusSink status;
+    static tsl::LevelDocument doc(prompter, status);
+    for (int i = 0; i < tsl::LayerCount; ++i)
+        doc.layer(i).resize(0, 0);
+    for (int a = 0; a < tsl::AnimTileCount; ++a)
+        doc.animTile(a).clear();
+    doc.restorePassword(tsl::NoPassword);
+    return doc;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -42,11 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view map = input.substr(0, split);
     const std::string tileset(split == std::string_view::npos ? MinimalTileset : input.substr(split + separator.size()));
 
-    SilentPrompter prompter;
-    tsl::NullStatusSink status;
-    auto doc = std::make_unique<tsl::LevelDocument>(prompter, status);
-    const auto reasons = tsl::importTmx(*doc, map, [&](const std::string&) { return std::optional<std::string>(tileset); });
+    tsl::LevelDocument& doc = document();
+    const auto reasons = tsl::importTmx(doc, map, [&](const std::string&) { return std::optional<std::string>(tileset); });
     if (reasons.empty())
-        tsl::LevelSerializer::write(*doc, 1);
+        tsl::LevelSerializer::write(doc, 1);
     return 0;
 }

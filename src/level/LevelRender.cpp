@@ -1,5 +1,6 @@
 #include "level/LevelRender.h"
 
+#include "drawing/CellLabelFont.h"
 #include "drawing/DibSurface.h"
 #include "level/LevelDocument.h"
 
@@ -9,6 +10,9 @@
 namespace tsl {
 
 namespace {
+
+// The layer view's label colours by difficulty: all, easy, hard, multiplayer.
+constexpr Rgb LabelColours[4] = {{255, 255, 255}, {255, 255, 0}, {255, 0, 0}, {255, 0, 255}};
 
 int zoomLevelOf(int tileSize)
 {
@@ -94,10 +98,15 @@ const RgbaSquare& LevelRender::square(TileWord word, EventWord event)
         tileCoverage(word == 0 ? doc_.tileset.slots[0] : tile, flip, covered);
     }
     if (labelled) {
-        // As the layer view marks an event cell: darkened, a generator with its marker.
+        // As the layer view marks an event cell: darkened, a generator with its
+        // marker, the label in the difficulty's colour.
         cell_->darken();
         if (eventId(event) == GeneratorEventId)
             drawGeneratorMarker(*cell_, pixel32(GeneratorMarkerColour));
+        // A generator shows the label of the event it makes.
+        const std::uint32_t shown = eventId(event) == GeneratorEventId ? (event >> 12) & 0xFF : eventId(event);
+        const EventDefinition& definition = doc_.eventDefinitions.definition(shown);
+        drawCellLabel(*cell_, definition.labelLine1, definition.labelLine2, pixel32(LabelColours[(event >> 8) & 3]));
         std::fill(std::begin(covered), std::end(covered), 0xFFFFFFFFu);
     }
     return squares_.emplace(key, rgbaSquare(*cell_, covered, level_)).first->second;
