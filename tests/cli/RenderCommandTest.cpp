@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace tsl {
@@ -103,10 +104,23 @@ TEST_F(RenderCommandTest, MasksShowSolidPixelsBlack)
 
 TEST_F(RenderCommandTest, EventCellsAreMarkedOnlyWithEvents)
 {
+    // Player Start (all difficulties, white label) and a hard Small Orb (red).
     doc_->layer(SpriteLayerIndex).setEvent(2, 1, 20);
+    doc_->layer(SpriteLayerIndex).setEvent(1, 0, withDifficulty(25, Difficulty::Hard));
     ASSERT_TRUE(doc_->saveLevel(dir_.file("level.qmp")));
     EXPECT_EQ(render("--layer 4").at(64 + 16, 32 + 16)[3], 0);
-    EXPECT_EQ(render("--layer 4 --events").at(64 + 16, 32 + 16)[3], 255);
+    const test::RgbaPicture marked = render("--layer 4 --events");
+    auto countColour = [&](int left, int top, std::array<std::uint8_t, 4> colour) {
+        int count = 0;
+        for (int y = top; y < top + 32; ++y)
+            for (int x = left; x < left + 32; ++x)
+                count += std::memcmp(marked.at(x, y), colour.data(), 4) == 0;
+        return count;
+    };
+    EXPECT_EQ(marked.at(64 + 1, 32 + 1)[3], 255);
+    EXPECT_GT(countColour(64, 32, {255, 255, 255, 255}), 10); // the label
+    EXPECT_EQ(countColour(64, 32, {255, 0, 0, 255}), 0);
+    EXPECT_GT(countColour(32, 0, {255, 0, 0, 255}), 10);
 }
 
 TEST_F(RenderCommandTest, RefusesBadArguments)
