@@ -1,6 +1,7 @@
 #include "tmx/TmxImport.h"
 
 #include "level/LevelDocument.h"
+#include "platform/Latin1Text.h"
 #include "tmx/EventProperties.h"
 #include "tmx/LevelFields.h"
 #include "tmx/TmxConventions.h"
@@ -320,7 +321,20 @@ void Importer::readEvents(pugi::xml_node group)
             continue;
         }
         std::string problems;
-        sprites.setEvent(column, row, tmx::readEventProperties(PropertyReader(object), doc_.eventDefinitions, problems));
+        const PropertyReader properties(object);
+        EventWord word = tmx::readEventProperties(properties, doc_.eventDefinitions, problems);
+        // An object drawn in Tiled may name its event instead of giving its id.
+        if (!properties.has(tmx::EventIdProperty)) {
+            const std::optional<std::string> name = utf8ToLatin1(object.attribute("name").as_string());
+            std::uint32_t id = 0;
+            for (std::uint32_t candidate = 1; candidate < 256 && id == 0 && name && !name->empty(); ++candidate)
+                if (doc_.eventDefinitions.definition(candidate).name == *name)
+                    id = candidate;
+            if (id == 0)
+                problems += "has no \"event\" property and its name is not the name of an event\n";
+            word |= id;
+        }
+        sprites.setEvent(column, row, word);
         refuseProblems(where, problems);
     }
 }

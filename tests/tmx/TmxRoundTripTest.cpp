@@ -164,6 +164,15 @@ const Misfit misfits[] = {
          }
      },
      "too many distinct 4-tile groups"},
+    {"EventWithoutId",
+     [](pugi::xml_node map, pugi::xml_node) {
+         pugi::xml_node object = map.find_child_by_attribute("objectgroup", "name", "Events").append_child("object");
+         object.append_attribute("id") = 999;
+         object.append_attribute("name") = "Not an event";
+         object.append_attribute("x") = 64;
+         object.append_attribute("y") = 64;
+     },
+     "event object 999: has no \"event\" property and its name is not the name of an event"},
     {"ExtraObjectLayer",
      [](pugi::xml_node map, pugi::xml_node) { map.append_child("objectgroup").append_attribute("name") = "Notes"; },
      "objectgroup \"Notes\" has no place in a level"},
@@ -192,6 +201,27 @@ TEST_P(TmxMisfitTest, IsRefusedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(Maps, TmxMisfitTest, ::testing::ValuesIn(misfits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An object drawn in Tiled that only names its event places that event.
+TEST(TmxImportTest, ObjectNamedAfterAnEventPlacesIt)
+{
+    test::TempDir dir;
+    const std::string level = writeFeatureLevel(dir);
+    ASSERT_EQ(test::runCli("export-tmx " + test::quoted(level) + " map.tmx", dir).exitCode, 0);
+    pugi::xml_document map;
+    ASSERT_TRUE(map.load_file(dir.file("map.tmx").c_str()));
+    pugi::xml_node object =
+        map.child("map").find_child_by_attribute("objectgroup", "name", "Events").append_child("object");
+    object.append_attribute("id") = 999;
+    object.append_attribute("name") = "Big Orb";
+    object.append_attribute("x") = 2 * 32 + 5;
+    object.append_attribute("y") = 4 * 32 + 3;
+    ASSERT_TRUE(map.save_file(dir.file("map.tmx").c_str()));
+    const test::CliRun run = test::runCli("import-tmx map.tmx back.qmp", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto back = open(dir.file("back.qmp"));
+    EXPECT_EQ(back->doc->layer(SpriteLayerIndex).event(2, 4), 26u);
+}
 
 TEST(TmxMisfitTest, EveryReasonGetsItsLine)
 {
