@@ -59,12 +59,12 @@ bool inflateExactly(const std::vector<std::uint8_t>& in, std::uint8_t* out, std:
 
 std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t count, std::string& problem)
 {
-    const std::string_view encoding = data.attribute("encoding").as_string();
-    const std::string_view compression = data.attribute("compression").as_string();
     if (!data) {
         problem = "has no cell data";
         return {};
     }
+    const std::string_view encoding = data.attribute("encoding").as_string();
+    const std::string_view compression = data.attribute("compression").as_string();
     if (data.child("chunk") || data.child("tile")) {
         problem = "stores its cells in a form other than CSV or base64";
         return {};
