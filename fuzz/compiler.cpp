@@ -1,4 +1,4 @@
-// Fuzz target: a source picture made from the bytes, in any of the five
+// Fuzz target: a source picture made from the bytes, in any of the six
 // formats, goes through the whole tileset build (cutting, duplicates, masks
 // made from the tiles or read from a mask picture, the palette remap, writing
 // into a temporary folder). A build either fails with a log line, leaving the
@@ -60,10 +60,10 @@ std::vector<std::uint8_t> fileOrNothing(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const char* const extensions[] = {".pcx", ".bmp", ".lbm", ".anm", ".flc"};
+    static const char* const extensions[] = {".pcx", ".bmp", ".lbm", ".anm", ".flc", ".png"};
     if (size < 2)
         return 0;
-    const std::string source = std::string("source") + extensions[data[0] % 5];
+    const std::string source = std::string("source") + extensions[data[0] % 6];
     const bool remap = data[1] & 1;
     const bool maskPicture = data[1] & 2;
     const std::vector<std::uint8_t> picture(data + 2, data + size);

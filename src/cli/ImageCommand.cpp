@@ -62,7 +62,7 @@ int runImageCommand(int argc, char** argv)
     std::unique_ptr<ImageReader> reader = openImage(file, true);
     if (!reader) {
         if (!makeImageReader(file))
-            std::fprintf(stderr, "\"%s\" is not a picture the image readers know (.pcx, .bmp, .lbm, .anm, .fli, .flc)\n", file);
+            std::fprintf(stderr, "\"%s\" is not a picture the image readers know (.pcx, .bmp, .lbm, .anm, .fli, .flc, .png)\n", file);
         return 1;
     }
     if (lastFrame > reader->frameCount()) {
@@ -99,7 +99,7 @@ const CliCommand imageCommand = {
     "image",
     "read a source picture as the tileset compiler does; print its format and size",
     "usage: tessellate-cli image FILE [--frame N] [--ppm OUT.ppm]\n"
-    "Reads FILE (.pcx, .bmp, .lbm, .anm, .fli, .flc) and frames 1 to N (default 1), prints\n"
+    "Reads FILE (.pcx, .bmp, .lbm, .anm, .fli, .flc, .png) and frames 1 to N (default 1), prints\n"
     "{\"format\", \"width\", \"height\", \"frames\"}; --ppm writes frame N's colours as a binary PPM.\n",
     runImageCommand,
 };

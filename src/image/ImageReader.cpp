@@ -5,6 +5,7 @@
 #include "image/FlicImageReader.h"
 #include "image/IlbmImageReader.h"
 #include "image/PcxImageReader.h"
+#include "image/PngImageReader.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 
@@ -128,6 +129,8 @@ std::unique_ptr<ImageReader> makeImageReader(const std::string& path, std::ostre
         return std::make_unique<IlbmImageReader>(errors);
     if (extension == ".pcx")
         return std::make_unique<PcxImageReader>(errors);
+    if (extension == ".png")
+        return std::make_unique<PngImageReader>(errors);
     if (extension == ".fli" || extension == ".flc")
         return std::make_unique<FlicImageReader>(errors);
     return nullptr;

@@ -43,7 +43,7 @@ std::unique_ptr<ImageReader> openSourcePicture(const std::string& path, std::ost
 {
     std::unique_ptr<ImageReader> reader = makeImageReader(path, errors);
     if (!reader) {
-        errors << "\"" << path << "\" is not a PCX, BMP, LBM, ANM, FLI or FLC picture\n";
+        errors << "\"" << path << "\" is not a PCX, BMP, LBM, ANM, FLI, FLC or PNG picture\n";
         return nullptr;
     }
     if (!reader->open(path, true))

@@ -1,0 +1,195 @@
+// The Tiled commands of tessellate-cli: a level written as a TMX map with its
+// tileset beside it, and a map made that way read back into a level.
+#include "cli/TmxCommands.h"
+
+#include "cli/CliLevelReading.h"
+#include "cli/JsonOutput.h"
+#include "level/LevelDocument.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
+#include "platform/StatusSink.h"
+#include "level/LevelSerializer.h"
+#include "tmx/TmxExport.h"
+#include "tmx/TmxImport.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tsl {
+
+namespace {
+
+struct TmxArguments {
+    std::vector<std::string> files;
+    std::optional<std::string> password;
+};
+
+bool parseTmxArguments(int argc, char** argv, TmxArguments& args)
+{
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--password" && i + 1 < argc)
+            args.password = argv[++i];
+        else if (isOption(arg))
+            return false;
+        else
+            args.files.emplace_back(arg);
+    }
+    return args.files.size() == 2;
+}
+
+// "maps/castle.tmx" -> "maps/castle" (the folder and name of the files beside it).
+std::string withoutExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+}
+
+void saveText(const std::string& path, const std::string& text)
+{
+    writeFileSafely(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+int runExportTmx(int argc, char** argv)
+{
+    TmxArguments args;
+    if (!parseTmxArguments(argc, argv, args))
+        return kBadArguments;
+    const std::string& levelPath = args.files[0];
+    const std::string& mapPath = args.files[1];
+
+    CliPrompter prompter(levelPath, args.password);
+    NullStatusSink status;
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
+    if (!readLevelFile(*doc, levelPath))
+        return 1;
+    // The tiles and the event names come from the program folder, as in the
+    // editor; a missing tileset is reported and its tiles stay transparent.
+    doc->loadLevelTileset(doc->properties.tilesetName);
+    doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
+
+    const std::string stem = withoutExtension(mapPath);
+    const std::string tilesetPath = stem + ".tsx", picturePath = stem + "-tiles.png";
+    try {
+        const TmxExport files = exportTmx(*doc, fileNameOf(tilesetPath), fileNameOf(picturePath));
+        writeFileSafely(picturePath, files.tilesPicture);
+        saveText(tilesetPath, files.tileset);
+        saveText(mapPath, files.map);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    Json json;
+    json["map"] = mapPath;
+    json["tileset"] = tilesetPath;
+    json["picture"] = picturePath;
+    return printJson(json) ? 0 : 1;
+}
+
+// The level writer's messages during an import: a refusal becomes one reason
+// line, a warning (the level is still written) goes to standard error.
+class ImportPrompter : public HeadlessPrompter {
+public:
+    void message(const std::string& text, PromptIcon icon) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+// Maps are text; the largest a level can come from (8 layers of 1023 x 1023
+// cells as CSV) is well under this.
+constexpr std::uint64_t MaxMapBytes = std::uint64_t(256) << 20;
+
+std::optional<std::string> readText(const std::string& path)
+{
+    try {
+        const std::vector<std::uint8_t> bytes = readFileBytes(path, MaxMapBytes);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+int runImportTmx(int argc, char** argv)
+{
+    TmxArguments args;
+    if (!parseTmxArguments(argc, argv, args) || args.password)
+        return kBadArguments;
+    const std::string& mapPath = args.files[0];
+    const std::string& levelPath = args.files[1];
+    std::string mapText;
+    try {
+        const std::vector<std::uint8_t> bytes = readFileBytes(mapPath, MaxMapBytes);
+        mapText.assign(bytes.begin(), bytes.end());
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
+        return 1;
+    }
+    const std::size_t slash = mapPath.rfind('/');
+    const std::string mapFolder = slash == std::string::npos ? std::string() : mapPath.substr(0, slash + 1);
+
+    ImportPrompter prompter;
+    NullStatusSink status;
+    auto doc = std::make_unique<LevelDocument>(prompter, status);
+    doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
+    const std::vector<std::string> reasons = importTmx(*doc, mapText, [&](const std::string& source) {
+        return readText(!source.empty() && source.front() == '/' ? source : mapFolder + source);
+    });
+    for (const std::string& reason : reasons)
+        std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), reason.c_str());
+    if (!reasons.empty())
+        return 1;
+
+    prompter.messages.clear();
+    const std::optional<std::vector<std::uint8_t>> bytes = LevelSerializer::write(*doc);
+    if (!bytes) {
+        std::fprintf(stderr, "%s: too many distinct 4-tile groups: the layers hold more than 65,536, "
+                             "more than a level file can store\n", mapPath.c_str());
+        return 1;
+    }
+    for (const std::string& warning : prompter.messages)
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    try {
+        writeFileSafely(levelPath, *bytes);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
+        return 1;
+    }
+    Json json;
+    json["level"] = levelPath;
+    json["passwordProtected"] = doc->passwordHash() != NoPassword;
+    return printJson(json) ? 0 : 1;
+}
+
+} // namespace
+
+const CliCommand exportTmxCommand = {
+    "export-tmx",
+    "write a level as a Tiled map (TMX) with its tileset beside it",
+    "usage: tessellate-cli export-tmx LEVEL.qmp OUT.tmx [--password TEXT]\n"
+    "Writes OUT.tmx, its tileset OUT.tsx and the tiles' picture OUT-tiles.png: the 8 layers as\n"
+    "tile layers, the sprite layer's events as the object layer \"Events\", every other level\n"
+    "and layer field as custom properties. A protected level needs --password.\n",
+    runExportTmx,
+};
+
+} // namespace tsl
+
+namespace tsl {
+
+const CliCommand importTmxCommand = {
+    "import-tmx",
+    "read a Tiled map made by export-tmx (and changed in Tiled) back into a level",
+    "usage: tessellate-cli import-tmx IN.tmx OUT.qmp\n"
+    "Reads IN.tmx with its tileset and writes the level OUT.qmp. A map that does not fit a\n"
+    "level (another tileset, more than 8 tile layers, a layer over 1023 x 1023, vertical or\n"
+    "diagonal flips, too many distinct 4-tile groups) is refused with one line per reason.\n",
+    runImportTmx,
+};
+
+} // namespace tsl

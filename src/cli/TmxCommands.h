@@ -1,0 +1,9 @@
+#pragma once
+#include "cli/CliCommand.h"
+
+namespace tsl {
+
+extern const CliCommand exportTmxCommand;
+extern const CliCommand importTmxCommand;
+
+} // namespace tsl
