@@ -193,7 +193,8 @@ void LevelDocument::loadLevelTileset(const std::string& tilesetName)
     // message and left the tile count 0; the cache is rebuilt whatever the
     // outcome (the slots keep what they held).
     loadTileset(tileset, programFolder_, tilesetName, prompter_);
-    tileCache.buildTileCache(tileset, status_);
+    if (drawsTiles_)
+        tileCache.buildTileCache(tileset, status_);
 }
 
 void LevelDocument::changeTileset(const std::string& tilesetName)

@@ -224,6 +224,7 @@ struct Writer {
             if (content[i])
                 entries += static_cast<std::size_t>(doc.layer(i).height()) * ((storedWidth[i] + 3) / 4);
         map.reserve(entries);
+        const std::size_t total = entries;
 
         for (int i = 0; i < LayerCount; ++i) {
             if (!content[i])
@@ -258,6 +259,9 @@ struct Writer {
                 }
                 if (dictionary.size() > MaxQuadEntries)
                     return false;
+                // A large level takes a while to group; the window keeps drawing.
+                if (y % 64 == 63)
+                    status.setProgress("Grouping Layer Data", double(map.size()) / double(total));
             }
         }
         return true;
@@ -298,18 +302,19 @@ struct Writer {
         writeMirroredUse(info);
 
         std::array<std::uint32_t, 8> sizes{}; // C1, U1, ..., C4, U4
-        auto stream = [&](int n, const void* data, std::size_t length) {
-            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel));
+        // Large streams are compressed on the workers while this thread
+        // reports their progress.
+        auto stream = [&](int n, const char* text, const void* data, std::size_t length) {
+            status.setStatus(text);
+            const CompressionProgress progress = [&](double fraction) { status.setProgress(text, fraction); };
+            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel, progress));
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
-        status.setStatus("Compressing Level Header");
-        stream(0, infoBytes.data(), infoBytes.size());
-        status.setStatus("Compressing Event Map");
+        stream(0, "Compressing Level Header", infoBytes.data(), infoBytes.size());
         const EventCells& events = doc.layer(SpriteLayerIndex).events();
-        stream(1, events.data(), events.size() * sizeof(EventWord));
-        status.setStatus("Compressing Layer Data");
-        stream(2, dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
-        stream(3, map.data(), map.size() * sizeof(std::uint16_t));
+        stream(1, "Compressing Event Map", events.data(), events.size() * sizeof(EventWord));
+        stream(2, "Compressing Layer Data", dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
+        stream(3, "Compressing Layer Data", map.data(), map.size() * sizeof(std::uint16_t));
 
         FieldWriter finalHeader(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
         finalHeader.u32(header::FileSize, static_cast<std::uint32_t>(file.size()));
