@@ -29,9 +29,9 @@ namespace {
 
 // Draws the patterns over every layer at the size it has, and the events
 // along the sprite layer's platforms.
-std::unique_ptr<LevelDocument> patternedLevel(bool largest)
+std::unique_ptr<LevelDocument> patternedLevel(bool largest, StatusSink& status)
 {
-    auto doc = std::make_unique<LevelDocument>(quietPrompter(), quietStatus());
+    auto doc = std::make_unique<LevelDocument>(quietPrompter(), status);
     doc->tileset.tileCount = 300;
     for (int a = 0; a < 8; ++a)
         for (int f = 0; f < 4; ++f)
@@ -66,14 +66,14 @@ std::unique_ptr<LevelDocument> patternedLevel(bool largest)
 
 } // namespace
 
-std::unique_ptr<LevelDocument> largeLevel()
+std::unique_ptr<LevelDocument> largeLevel(StatusSink& status)
 {
-    return patternedLevel(true);
+    return patternedLevel(true, status);
 }
 
 std::unique_ptr<LevelDocument> defaultShapedLevel()
 {
-    return patternedLevel(false);
+    return patternedLevel(false, quietStatus());
 }
 
 } // namespace tsl::bench

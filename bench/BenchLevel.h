@@ -19,7 +19,7 @@ StatusSink& quietStatus();
 // All eight layers 1023 x 1023 with about 40 % of the cells used: backdrop
 // bands, platforms and walls drawn from ~300 tiles in repeating patterns,
 // some mirrored, some animated, and events along the sprite layer's platforms.
-std::unique_ptr<LevelDocument> largeLevel();
+std::unique_ptr<LevelDocument> largeLevel(StatusSink& status = quietStatus());
 // The same patterns on the layer sizes of a new level (864 x 216 down to
 // 10 x 7, about 335,000 cells).
 std::unique_ptr<LevelDocument> defaultShapedLevel();

@@ -6,15 +6,31 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
 namespace tsl {
 
+namespace {
+std::atomic<bool> workersAllowedFlag{true};
+} // namespace
+
+void StreamCodec::setWorkersAllowed(bool allowed)
+{
+    workersAllowedFlag = allowed;
+}
+
+bool StreamCodec::workersAllowed()
+{
+    return workersAllowedFlag;
+}
+
 std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                int compressionLevel, const CompressionProgress& progress)
 {
-    if (length >= ParallelMinimum && piecesMatchSerialAt(compressionLevel) && std::thread::hardware_concurrency() > 1)
+    if (length >= ParallelMinimum && piecesMatchSerialAt(compressionLevel) && workersAllowed()
+        && std::thread::hardware_concurrency() > 1)
         return deflatePiecesOnWorkers(out, data, length, compressionLevel, CompressionWorkers::shared(), progress);
     return writeSerial(out, data, length, compressionLevel, progress);
 }

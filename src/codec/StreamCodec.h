@@ -41,6 +41,11 @@ public:
     // CompressionWorkers::shared(), byte for byte as writeSerial would.
     static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                              int compressionLevel = FileCompressionLevel, const CompressionProgress& progress = {});
+    // Whether write may use the workers (it does by default); benchmarks
+    // turn it off to measure the one-core path. The bytes are the same.
+    static void setWorkersAllowed(bool allowed);
+    static bool workersAllowed();
+
     // The same stream on the calling thread alone, piece after piece.
     static std::size_t writeSerial(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                    int compressionLevel = FileCompressionLevel,
