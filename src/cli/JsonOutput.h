@@ -3,6 +3,8 @@
 // in which they are set, so the output reads like the file it describes.
 // Text in level and tileset files is 8-bit Latin-1: it goes through
 // latin1ToUtf8 before it becomes a JSON string.
+#include "platform/Latin1Text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -11,8 +13,6 @@
 namespace tsl {
 
 using Json = nlohmann::ordered_json;
-
-std::string latin1ToUtf8(std::string_view latin1);
 
 // One line of compact JSON on standard output; false when it could not be written.
 bool printJson(const Json& json);

@@ -4,7 +4,9 @@
 #include "cli/ImageCommand.h"
 #include "cli/LevelCommands.h"
 #include "cli/RecoverCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/TilesetCommand.h"
+#include "cli/TmxCommands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +16,8 @@ namespace {
 
 const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertCommand, &tsl::tilesetCommand,
                                            &tsl::imageCommand, &tsl::compileCommand,
-                                           &tsl::recoverCommand};
+                                           &tsl::recoverCommand, &tsl::renderCommand,
+                                           &tsl::exportTmxCommand};
 
 void listCommands(std::FILE* to)
 {
@@ -22,7 +25,7 @@ void listCommands(std::FILE* to)
                "commands:\n",
                to);
     for (const tsl::CliCommand* command : commands)
-        std::fprintf(to, "  %-9.*s %.*s\n", int(command->name.size()), command->name.data(),
+        std::fprintf(to, "  %-10.*s %.*s\n", int(command->name.size()), command->name.data(),
                      int(command->summary.size()), command->summary.data());
 }
 

@@ -47,17 +47,24 @@ bool AnimTile::containsTile(std::uint32_t tileWord) const
     return false;
 }
 
-int AnimTile::currentFrameIndex(std::uint32_t tickCount) const
+std::uint32_t AnimTile::cycleSteps() const
 {
     const std::uint32_t n = static_cast<std::uint32_t>(std::clamp(numFrames, 0, MaxAnimFrames));
     if (n == 0)
         return 0;
+    // Wraps to 0 only with waits near 2^32, which no file can hold.
+    return n + pingPongWait + (pingPong ? n : 0) + wait;
+}
+
+int AnimTile::frameIndexAtStep(std::uint32_t step) const
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(std::clamp(numFrames, 0, MaxAnimFrames));
+    const std::uint32_t cycle = cycleSteps();
+    if (cycle == 0)
+        return 0;
+    const std::uint32_t k = step % cycle;
     const std::uint32_t a = n + pingPongWait;
     const std::uint32_t b = a + (pingPong ? n : 0);
-    const std::uint32_t cycle = b + wait;
-    if (cycle == 0) // only reachable with waits near 2^32, which no file can hold
-        return 0;
-    const std::uint32_t k = (tickCount * static_cast<std::uint32_t>(speed) / 1000u) % cycle;
     if (k < n)
         return static_cast<int>(k);
     if (k < a)
@@ -65,6 +72,11 @@ int AnimTile::currentFrameIndex(std::uint32_t tickCount) const
     if (k < b)
         return static_cast<int>(cycle - k - wait - 1);
     return 0;
+}
+
+int AnimTile::currentFrameIndex(std::uint32_t tickCount) const
+{
+    return frameIndexAtStep(tickCount * static_cast<std::uint32_t>(speed) / 1000u);
 }
 
 std::uint32_t AnimTile::currentFrame(std::uint32_t tickCount) const

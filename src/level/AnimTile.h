@@ -46,6 +46,10 @@ public:
     std::uint32_t currentFrame(std::uint32_t tickCount) const;
     // The index of that frame (0 for an empty animation).
     int currentFrameIndex(std::uint32_t tickCount) const;
+    // One cycle in steps of 1/speed seconds (0 for an empty animation), and
+    // the frame index shown at a step; the game's timing in whole steps.
+    std::uint32_t cycleSteps() const;
+    int frameIndexAtStep(std::uint32_t step) const;
 };
 
 } // namespace tsl

@@ -20,6 +20,7 @@ ALLOWED = {
     "tileset": {"platform", "codec", "image"},
     "drawing": {"platform", "codec", "image", "tileset"},
     "level": {"platform", "codec", "image", "tileset", "drawing", "events"},
+    "tmx": {"platform", "codec", "image", "tileset", "drawing", "events", "level"},
 }
 
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z_]+)/')

@@ -15,6 +15,9 @@ struct CliRun {
 // current folder; standard output and error go through files in `dir`.
 CliRun runCli(const std::string& arguments, const TempDir& dir);
 
+// Runs any shell command line the same way (for the peer programs).
+CliRun runProgram(const std::string& commandLine, const TempDir& dir);
+
 // Single-quotes a path for the shell.
 std::string quoted(const std::string& path);
 
