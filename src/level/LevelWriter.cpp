@@ -169,9 +169,11 @@ struct Writer {
     std::uint32_t tilesInUse() const
     {
         std::uint32_t highest = 0;
-        for (int i = 0; i < LayerCount; ++i)
+        for (int i = 0; i < LayerCount; ++i) {
             if (content[i])
                 highest = std::max(highest, doc.layer(i).highestPlainTile());
+            status.setProgress("Writing Tile Flip Info", double(i + 1) / LayerCount); // a layer at a time
+        }
         return std::max<std::uint32_t>(doc.tileset.tileCount, highest == 0 ? 0 : highest + 1);
     }
 
@@ -260,7 +262,7 @@ struct Writer {
                 if (dictionary.size() > MaxQuadEntries)
                     return false;
                 // A large level takes a while to group; the window keeps drawing.
-                if (y % 64 == 63)
+                if (y % 16 == 15)
                     status.setProgress("Grouping Layer Data", double(map.size()) / double(total));
             }
         }
