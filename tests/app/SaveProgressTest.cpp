@@ -4,7 +4,6 @@
 // then is the level as it was when the save began.
 #include "app/FrameStatusBar.h"
 #include "level/LevelDocument.h"
-#include "level/LevelFormat.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -32,7 +31,7 @@ void fillLargeLayer(LevelDocument& doc)
 {
     doc.tileset.tileCount = 200;
     Layer& layer = doc.layer(0);
-    layer.resize(levelfile::MaxLayerSize, 600);
+    layer.resize(MaxLayerSize, 600);
     for (std::uint32_t y = 0; y < layer.height(); ++y)
         for (std::uint32_t x = 0; x < layer.width(); ++x)
             layer.tileRow(y)[x] = makeTileWord(1 + (x * 7 + y * 3) % 13 + (y / 50) * 10);
