@@ -61,8 +61,8 @@ TEST(LevelStreamsOnWorkersTest, SampleLevelIsWrittenAsOneCoreWritesIt)
 
 TEST(LevelStreamsOnWorkersTest, BenchmarkLevelsAreWrittenAsOneCoreWritesThem)
 {
-    for (auto make : {&bench::defaultShapedLevel, &bench::largeLevel}) {
-        const auto doc = make();
+    for (bool large : {false, true}) {
+        const auto doc = large ? bench::largeLevel() : bench::defaultShapedLevel();
         const auto file = LevelSerializer::write(*doc);
         ASSERT_TRUE(file);
         expectStreamsAsOneCoreWritesThem(*file);
