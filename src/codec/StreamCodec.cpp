@@ -26,11 +26,16 @@ bool StreamCodec::workersAllowed()
     return workersAllowedFlag;
 }
 
+bool StreamCodec::usesWorkers(std::size_t length, int compressionLevel)
+{
+    return length >= ParallelMinimum && piecesMatchSerialAt(compressionLevel) && workersAllowed()
+           && std::thread::hardware_concurrency() > 1;
+}
+
 std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                int compressionLevel, const CompressionProgress& progress)
 {
-    if (length >= ParallelMinimum && piecesMatchSerialAt(compressionLevel) && workersAllowed()
-        && std::thread::hardware_concurrency() > 1)
+    if (usesWorkers(length, compressionLevel))
         return deflatePiecesOnWorkers(out, data, length, compressionLevel, CompressionWorkers::shared(), progress);
     return writeSerial(out, data, length, compressionLevel, progress);
 }

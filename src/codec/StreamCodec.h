@@ -41,6 +41,9 @@ public:
     // CompressionWorkers::shared(), byte for byte as writeSerial would.
     static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                              int compressionLevel = FileCompressionLevel, const CompressionProgress& progress = {});
+    // Whether write compresses a stream of this length on the workers.
+    static bool usesWorkers(std::size_t length, int compressionLevel);
+
     // Whether write may use the workers (it does by default); benchmarks
     // turn it off to measure the one-core path. The bytes are the same.
     static void setWorkersAllowed(bool allowed);

@@ -9,6 +9,9 @@
 #include "platform/StatusSink.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -292,9 +295,21 @@ struct Writer {
         fillTileSlotsAndAnimTiles(info, animCount);
         animOffset = chooseAnimOffset(animCount);
         info.u16(info::AnimOffset, animOffset);
-        // Grouping the layers comes before any compression: it finds the
-        // mirrored tiles for the block, and a level whose groups do not fit
-        // is refused before any work is wasted on it.
+        // The event map does not depend on the grouping: when the workers
+        // compress it, they start at once and the grouping runs beside them.
+        const EventCells& events = doc.layer(SpriteLayerIndex).events();
+        const std::size_t eventBytes = events.size() * sizeof(EventWord);
+        std::vector<std::uint8_t> eventStream;
+        std::atomic<double> eventsDone{0};
+        std::future<void> eventsCompressed; // declared last: an early return waits for it
+        if (StreamCodec::usesWorkers(eventBytes, compressionLevel))
+            eventsCompressed = std::async(std::launch::async, [&] {
+                StreamCodec::write(eventStream, events.data(), eventBytes, compressionLevel,
+                                   [&](double fraction) { eventsDone = fraction; });
+            });
+        // Grouping comes before the other compression: it finds the mirrored
+        // tiles for the block, and a level whose groups do not fit is refused
+        // before more work is wasted on it.
         QuadDictionary dictionary;
         std::vector<std::uint16_t> map;
         if (!buildQuads(dictionary, map)) {
@@ -313,8 +328,18 @@ struct Writer {
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
         stream(0, "Compressing Level Header", infoBytes.data(), infoBytes.size());
-        const EventCells& events = doc.layer(SpriteLayerIndex).events();
-        stream(1, "Compressing Event Map", events.data(), events.size() * sizeof(EventWord));
+        if (eventsCompressed.valid()) {
+            const char* text = "Compressing Event Map";
+            status.setStatus(text);
+            while (eventsCompressed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                status.setProgress(text, eventsDone);
+            eventsCompressed.get(); // a failure is thrown here
+            file.insert(file.end(), eventStream.begin(), eventStream.end());
+            sizes[2] = static_cast<std::uint32_t>(eventStream.size());
+            sizes[3] = static_cast<std::uint32_t>(eventBytes);
+        } else {
+            stream(1, "Compressing Event Map", events.data(), eventBytes);
+        }
         stream(2, "Compressing Layer Data", dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
         stream(3, "Compressing Layer Data", map.data(), map.size() * sizeof(std::uint16_t));
 
