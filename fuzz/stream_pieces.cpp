@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint8_t> serial, pieces;
     tsl::StreamCodec::writeSerial(serial, stream.data(), stream.size());
+    // Runs of one to three pieces per deflate state.
     tsl::deflatePiecesOnWorkers(pieces, stream.data(), stream.size(), tsl::StreamCodec::FileCompressionLevel, workers,
-                                {});
+                                {}, 1 + data[1] % 3);
 
     std::vector<std::uint8_t> back(stream.size() + 1);
     uLongf backSize = static_cast<uLongf>(back.size());

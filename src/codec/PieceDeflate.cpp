@@ -36,6 +36,8 @@ struct Job {
     std::size_t length = 0;
     int level = 0;
     std::size_t pieceCount = 0;
+    std::size_t piecesPerRun = 1;
+    std::size_t runCount = 0;
     std::vector<std::vector<std::uint8_t>> pieces;
     std::vector<uLong> adlers;
     std::atomic<std::size_t> next{0};
@@ -48,15 +50,16 @@ struct Job {
     std::size_t pieceLength(std::size_t i) const { return std::min(PieceSize, length - i * PieceSize); }
 };
 
-// Deflates piece i of the job in z (a raw deflate state, reset for it).
-bool deflatePiece(z_stream& z, Job& job, std::size_t i, std::vector<std::uint8_t>& out)
+// Deflates piece i of the job in z: a raw deflate state that has just
+// deflated piece i - 1, or (startsRun) one that is reset and primed here.
+bool deflatePiece(z_stream& z, Job& job, std::size_t i, bool startsRun, std::vector<std::uint8_t>& out)
 {
     const std::size_t start = i * PieceSize;
     const std::size_t length = job.pieceLength(i);
     const bool last = start + length == job.length;
-    if (deflateReset(&z) != Z_OK)
+    if (startsRun && deflateReset(&z) != Z_OK)
         return false;
-    if (start > 0) {
+    if (startsRun && start > 0) {
         const std::size_t history = std::min(start, HistorySize);
         if (deflateSetDictionary(&z, job.data + start - history, static_cast<uInt>(history)) != Z_OK)
             return false;
@@ -75,19 +78,26 @@ bool deflatePiece(z_stream& z, Job& job, std::size_t i, std::vector<std::uint8_t
     return true;
 }
 
-// One worker's share: takes pieces until none are left.
+// One worker's share: takes runs of consecutive pieces until none are
+// left. Within a run one state goes on from piece to piece as the serial
+// writer's does, so only a run's first piece pays for priming the history.
 void deflatePieces(const std::shared_ptr<Job>& job)
 {
     z_stream z{};
     const bool ready = deflateInit2(&z, job->level, Z_DEFLATED, -WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
-    for (std::size_t i = job->next++; i < job->pieceCount; i = job->next++) {
-        const bool ok = ready && deflatePiece(z, *job, i, job->pieces[i]);
-        job->adlers[i] = adler32(adler32(0, Z_NULL, 0), job->data + i * PieceSize,
-                                 static_cast<uInt>(job->pieceLength(i)));
-        std::lock_guard lock(job->mutex);
-        job->failed = job->failed || !ok;
-        ++job->done;
-        job->finished.notify_all();
+    for (std::size_t run = job->next++; run < job->runCount; run = job->next++) {
+        const std::size_t first = run * job->piecesPerRun;
+        const std::size_t end = std::min(first + job->piecesPerRun, job->pieceCount);
+        bool ok = ready;
+        for (std::size_t i = first; i < end; ++i) {
+            ok = ok && deflatePiece(z, *job, i, i == first, job->pieces[i]);
+            job->adlers[i] = adler32(adler32(0, Z_NULL, 0), job->data + i * PieceSize,
+                                     static_cast<uInt>(job->pieceLength(i)));
+            std::lock_guard lock(job->mutex);
+            job->failed = job->failed || !ok;
+            ++job->done;
+            job->finished.notify_all();
+        }
     }
     if (ready)
         deflateEnd(&z);
@@ -113,7 +123,7 @@ void waitForPieces(Job& job, const CompressionProgress& progress)
 
 std::size_t deflatePiecesOnWorkers(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                    int compressionLevel, CompressionWorkers& workers,
-                                   const CompressionProgress& progress)
+                                   const CompressionProgress& progress, std::size_t piecesPerRun)
 {
     auto job = std::make_shared<Job>();
     job->data = static_cast<const Bytef*>(data);
@@ -123,8 +133,13 @@ std::size_t deflatePiecesOnWorkers(std::vector<std::uint8_t>& out, const void* d
     job->pieceCount = std::max<std::size_t>(1, (length + PieceSize - 1) / PieceSize);
     job->pieces.resize(job->pieceCount);
     job->adlers.resize(job->pieceCount);
+    // Four runs a worker by default: enough to even out the workers' shares,
+    // few enough that priming the history stays a small part of the work.
+    const std::size_t threads = workers.threadCount();
+    job->piecesPerRun = piecesPerRun > 0 ? piecesPerRun : (job->pieceCount + 4 * threads - 1) / (4 * threads);
+    job->runCount = (job->pieceCount + job->piecesPerRun - 1) / job->piecesPerRun;
 
-    const std::size_t helpers = std::min(workers.threadCount(), job->pieceCount);
+    const std::size_t helpers = std::min(threads, job->runCount);
     for (std::size_t k = 0; k < helpers; ++k)
         workers.post([job] { deflatePieces(job); });
     waitForPieces(*job, progress);

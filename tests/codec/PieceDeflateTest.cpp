@@ -24,10 +24,10 @@ Bytes serial(const Bytes& data, int level = 9)
     return out;
 }
 
-Bytes onWorkers(const Bytes& data, CompressionWorkers& workers, int level = 9)
+Bytes onWorkers(const Bytes& data, CompressionWorkers& workers, int level = 9, std::size_t piecesPerRun = 0)
 {
     Bytes out{0x5A}; // appends after what is there
-    const std::size_t written = deflatePiecesOnWorkers(out, data.data(), data.size(), level, workers, {});
+    const std::size_t written = deflatePiecesOnWorkers(out, data.data(), data.size(), level, workers, {}, piecesPerRun);
     EXPECT_EQ(written + 1, out.size());
     return Bytes(out.begin() + 1, out.end());
 }
@@ -42,9 +42,9 @@ void expectInflatesTo(const Bytes& stream, const Bytes& data)
     EXPECT_TRUE(back == data);
 }
 
-void expectSameAsSerial(const Bytes& data, CompressionWorkers& workers, int level = 9)
+void expectSameAsSerial(const Bytes& data, CompressionWorkers& workers, int level = 9, std::size_t piecesPerRun = 0)
 {
-    const Bytes parallel = onWorkers(data, workers, level);
+    const Bytes parallel = onWorkers(data, workers, level, piecesPerRun);
     EXPECT_TRUE(parallel == serial(data, level)) << "size " << data.size() << " level " << level;
     expectInflatesTo(parallel, data);
 }
@@ -89,6 +89,14 @@ TEST(PieceDeflateTest, SameBytesAsSerialAtAndAroundPieceAndWindowBorders)
             SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << " size " << n);
             expectSameAsSerial(make(kind, n), workers);
         }
+}
+
+TEST(PieceDeflateTest, SameBytesForEveryRunLength)
+{
+    CompressionWorkers workers(2);
+    const Bytes data = make(Kind::FarRepeats, 9 * StreamCodec::PieceSize + 77);
+    for (std::size_t piecesPerRun : {1u, 2u, 3u, 4u, 9u, 10u, 50u})
+        expectSameAsSerial(data, workers, 9, piecesPerRun);
 }
 
 TEST(PieceDeflateTest, SameBytesAsSerialAtEveryLazyMatchingLevel)
