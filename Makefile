@@ -9,7 +9,7 @@
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
             libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb \
             xauth x11-apps xdotool imagemagick netpbm python3 nlohmann-json3-dev \
-            libpng-dev libpugixml-dev tiled
+            libpng-dev libpugixml-dev tiled time
 BUILD ?= build
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
@@ -54,6 +54,7 @@ bench: deps
 	bash bench/idle_cpu.sh build-release/bin
 	./build-release/bin/tessellate_ui_bench --write-level build-release/bench-large.qmp
 	bash bench/idle_cpu.sh build-release/bin 10 build-release/bench-large.qmp idle-cpu-large-level
+	bash bench/peer_tiled.sh build-release/bin
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip

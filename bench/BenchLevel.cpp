@@ -25,21 +25,26 @@ StatusSink& quietStatus()
     return s;
 }
 
-std::unique_ptr<LevelDocument> largeLevel()
+namespace {
+
+// Draws the patterns over every layer at the size it has, and the events
+// along the sprite layer's platforms.
+std::unique_ptr<LevelDocument> patternedLevel(bool largest, StatusSink& status)
 {
-    auto doc = std::make_unique<LevelDocument>(quietPrompter(), quietStatus());
+    auto doc = std::make_unique<LevelDocument>(quietPrompter(), status);
     doc->tileset.tileCount = 300;
     for (int a = 0; a < 8; ++a)
         for (int f = 0; f < 4; ++f)
             doc->animTile(a).insertFrame(f, makeTileWord(240u + 4u * a + f), quietPrompter());
     for (int i = 0; i < LayerCount; ++i) {
         Layer& layer = doc->layer(i);
-        layer.resize(MaxLayerSize, MaxLayerSize);
-        for (std::uint32_t y = 0; y < MaxLayerSize; ++y) {
+        if (largest)
+            layer.resize(MaxLayerSize, MaxLayerSize);
+        for (std::uint32_t y = 0; y < layer.height(); ++y) {
             TileWord* row = layer.tileRow(y);
             const bool backdrop = (y / 40 + i) % 4 == 0;
             const bool platform = y % 12 == 5;
-            for (std::uint32_t x = 0; x < MaxLayerSize; ++x) {
+            for (std::uint32_t x = 0; x < layer.width(); ++x) {
                 TileWord w = 0;
                 if (backdrop)
                     w = makeTileWord(1 + ((x + 3 * i) % 16) + 16 * (y % 8), (x / 16) % 2 == 1);
@@ -53,10 +58,22 @@ std::unique_ptr<LevelDocument> largeLevel()
         }
     }
     Layer& sprite = doc->layer(SpriteLayerIndex);
-    for (std::uint32_t y = 4; y < MaxLayerSize; y += 12)
-        for (std::uint32_t x = 0; x < MaxLayerSize; x += 10)
+    for (std::uint32_t y = 4; y < sprite.height(); y += 12)
+        for (std::uint32_t x = 0; x < sprite.width(); x += 10)
             sprite.setEvent(x, y, 1 + (x / 10) % 50 + (((x / 10) % 3) << 12));
     return doc;
+}
+
+} // namespace
+
+std::unique_ptr<LevelDocument> largeLevel(StatusSink& status)
+{
+    return patternedLevel(true, status);
+}
+
+std::unique_ptr<LevelDocument> defaultShapedLevel()
+{
+    return patternedLevel(false, quietStatus());
 }
 
 } // namespace tsl::bench

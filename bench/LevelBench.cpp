@@ -20,6 +20,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
 #include <functional>
 #include <utility>
 #include <memory>
@@ -145,8 +148,10 @@ double readRatio()
     return ours / floor;
 }
 
+// The level writer on one core, as before the workers.
 double writeRatio()
 {
+    StreamCodec::setWorkersAllowed(false);
     auto doc = largeLevel();
     const auto blocks = inflatedBlocks(largeFile());
     std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(blocks[3].size() + blocks[1].size())) + 65536);
@@ -155,11 +160,73 @@ double writeRatio()
         [&] { return bestSeconds([&] { deflateOnly(blocks, out); }, 2, 0.3); });
     std::printf("level-write: ours %.2f ms, zlib level-9 compress %.2f ms (%zu dictionary entries)\n", ours * 1e3,
                 floor * 1e3, blocks[2].size() / 8);
+    StreamCodec::setWorkersAllowed(true);
     return ours / floor;
+}
+
+// The level writer as saves run it, on every core, against the same streams
+// deflated at level 9 on one thread.
+double writeParallelRatio()
+{
+    auto doc = largeLevel();
+    const auto blocks = inflatedBlocks(largeFile());
+    std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(blocks[3].size() + blocks[1].size())) + 65536);
+    const auto [ours, floor] = bestOfRounds(
+        [&] { return bestSeconds([&] { benchmark::DoNotOptimize(LevelSerializer::write(*doc)); }, 2, 0.3); },
+        [&] { return bestSeconds([&] { deflateOnly(blocks, out); }, 2, 0.3); });
+    std::printf("level-write-parallel: ours %.2f ms on %u cores, zlib level-9 compress on one thread %.2f ms\n",
+                ours * 1e3, std::thread::hardware_concurrency(), floor * 1e3);
+    return ours / floor;
+}
+
+// The longest time a save of the large level keeps the window from drawing:
+// the longest stretch between two progress reports (where the editor
+// handles its waiting events), from the start of the save to its end.
+class StallClock : public StatusSink {
+public:
+    using clock = std::chrono::steady_clock;
+    void start() { last_ = clock::now(), longest_ = 0; }
+    void setStatus(const std::string&) override { tick(); }
+    void setProgress(const std::string&, double) override { tick(); }
+    double longestMs()
+    {
+        tick();
+        return longest_ * 1e3;
+    }
+
+private:
+    void tick()
+    {
+        const auto now = clock::now();
+        longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+    clock::time_point last_;
+    double longest_ = 0;
+};
+
+double saveStallMs()
+{
+    StallClock stalls;
+    auto doc = largeLevel(stalls);
+    const std::string path = std::filesystem::temp_directory_path() / "tessellate-bench-stall.qmp";
+    double longest = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        stalls.start();
+        if (!doc->saveLevel(path))
+            std::abort();
+        longest = std::min(longest, stalls.longestMs());
+    }
+    std::filesystem::remove(path);
+    std::printf("save-stall-ms: the longest time the save of the large level keeps the window from drawing, "
+                "in ms (best of 3 saves)\n");
+    return longest;
 }
 
 TSL_RATIO("level-read", 1.5, readRatio);
 TSL_RATIO("level-write", 1.3, writeRatio);
+TSL_RATIO("level-write-parallel", 0.65, writeParallelRatio);
+TSL_RATIO("save-stall-ms", 100, saveStallMs);
 
 void BM_ReadEmptyLevel(benchmark::State& state)
 {

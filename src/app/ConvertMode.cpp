@@ -31,6 +31,7 @@ int runConvertMode(const std::string& levelPath)
         return kExitConfigMissing;
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
+    doc->setDrawsTiles(false);
     doc->eventDefinitions.load(configFilePath(), prompter); // names for the multiplayer check
     // Runs before anything changes the current folder: a relative name is the
     // user's, as in the editor.

@@ -147,7 +147,15 @@ bool DocumentSession::saveAs(const std::string& path)
 {
     if (beforeSave)
         beforeSave();
-    const bool saved = document_.saveLevel(path);
+    bool saved = false;
+    {
+        struct SavingMark {
+            bool& saving;
+            explicit SavingMark(bool& flag) : saving(flag) { saving = true; }
+            ~SavingMark() { saving = false; }
+        } mark(saving_);
+        saved = document_.saveLevel(path);
+    }
     if (saved)
         recent_.add(path);
     notify();

@@ -60,8 +60,11 @@ public:
     bool openFile(std::string path);
     bool fileSave();                          // asks for a name when the level has none
     bool fileSaveAs();
-    // The user wants to close the program: true when it may close.
-    bool canClose() { return saveModified(); }
+    // The user wants to close the program: true when it may close. Never
+    // while a save is running (the window keeps drawing then, and a close
+    // request from the window manager still arrives).
+    bool canClose() { return !saving_ && saveModified(); }
+    bool isSaving() const { return saving_; }
 
     // "Fennick - <title>", with "[*]" where the modified mark goes.
     std::string windowTitle() const;
@@ -78,6 +81,7 @@ private:
 
     FrameDocument& document_;
     Prompter& prompter_;
+    bool saving_ = false;
     FileChooser& chooser_;
     RecentFileList& recent_;
 };

@@ -101,6 +101,11 @@ private:
             if (target)
                 target->setStatus(text);
         }
+        void setProgress(const std::string& text, double fraction) override
+        {
+            if (target)
+                target->setProgress(text, fraction);
+        }
         StatusSink* target = nullptr;
     };
 

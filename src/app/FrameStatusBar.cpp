@@ -2,8 +2,11 @@
 
 #include "app/QtText.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace tsl {
 
@@ -38,6 +41,13 @@ void FrameStatusBar::setStatus(const std::string& text)
     }
     panes_[0]->setText(toQt(text));
     panes_[0]->repaint(); // at once: long operations do not return to the event loop
+}
+
+void FrameStatusBar::setProgress(const std::string& text, double fraction)
+{
+    const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0);
+    panes_[0]->setText(toQt(text) + QStringLiteral(" %1%").arg(percent));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void FrameStatusBar::setPaneText(int pane, const std::string& text)

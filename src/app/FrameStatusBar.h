@@ -24,6 +24,10 @@ public:
     // Pane 0; an empty text restores "Ready". A text shows at once, so
     // progress appears during long operations.
     void setStatus(const std::string& text) override;
+    // "<text> <percent>%", and the window's waiting events are handled
+    // (painting, timers), except user input: that waits until the long
+    // operation ends, so nothing changes the level while it is being saved.
+    void setProgress(const std::string& text, double fraction) override;
     void setPaneText(int pane, const std::string& text);
     // "(%d, %d)" with x + 1 and y + 1, or empty for a negative coordinate.
     void setCellText(int x, int y);

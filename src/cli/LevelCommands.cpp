@@ -142,6 +142,7 @@ int runInfoCommand(int argc, char** argv)
     CliPrompter prompter(path, args.password);
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
+    doc->setDrawsTiles(false);
     const std::optional<std::vector<std::uint8_t>> bytes = readLevelFile(*doc, path);
     if (!bytes)
         return 1;
@@ -169,6 +170,7 @@ int runConvertCommand(int argc, char** argv)
     CliPrompter prompter(input, args.password);
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
+    doc->setDrawsTiles(false);
     // The save checks name events from the configuration beside the program.
     doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
     return convertLevel(*doc, input, output);

@@ -1,15 +1,47 @@
 #include "codec/StreamCodec.h"
 
+#include "codec/PieceDeflate.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace tsl {
 
+namespace {
+std::atomic<bool> workersAllowedFlag{true};
+} // namespace
+
+void StreamCodec::setWorkersAllowed(bool allowed)
+{
+    workersAllowedFlag = allowed;
+}
+
+bool StreamCodec::workersAllowed()
+{
+    return workersAllowedFlag;
+}
+
+bool StreamCodec::usesWorkers(std::size_t length, int compressionLevel)
+{
+    return length >= ParallelMinimum && piecesMatchSerialAt(compressionLevel) && workersAllowed()
+           && std::thread::hardware_concurrency() > 1;
+}
+
 std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
-                              int compressionLevel)
+                               int compressionLevel, const CompressionProgress& progress)
+{
+    if (usesWorkers(length, compressionLevel))
+        return deflatePiecesOnWorkers(out, data, length, compressionLevel, CompressionWorkers::shared(), progress);
+    return writeSerial(out, data, length, compressionLevel, progress);
+}
+
+std::size_t StreamCodec::writeSerial(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                                     int compressionLevel, const CompressionProgress& progress)
 {
     z_stream z{};
     if (deflateInit(&z, compressionLevel) != Z_OK)
@@ -38,6 +70,8 @@ std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data,
             throw std::runtime_error("zlib: deflate failed");
         }
         out.insert(out.end(), buffer.data(), z.next_out);
+        if (progress)
+            progress(length == 0 ? 1.0 : double(done) / double(length));
     } while (done < length);
 
     deflateEnd(&z);

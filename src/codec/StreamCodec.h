@@ -2,6 +2,8 @@
 // The zlib side of the level and tileset files: one block compressed (at
 // level 9 for saved files) in 16,384-byte pieces, inflation of one stream into a buffer of
 // known size, and the CRC-32 of a file's tail.
+#include "codec/CompressionProgress.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,10 +31,28 @@ public:
     // The level of the saved files; recovery files trade size for speed.
     static constexpr int FileCompressionLevel = 9;
 
+    // Streams at least this long are compressed on every core (at the levels
+    // where that gives the same bytes); below it the workers cost more than
+    // they save.
+    static constexpr std::size_t ParallelMinimum = 4 * PieceSize;
+
     // Appends the compressed form of data to out at a zlib level (1 to 9);
-    // returns the compressed size.
+    // returns the compressed size. Large streams are compressed on
+    // CompressionWorkers::shared(), byte for byte as writeSerial would.
     static std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
-                             int compressionLevel = FileCompressionLevel);
+                             int compressionLevel = FileCompressionLevel, const CompressionProgress& progress = {});
+    // Whether write compresses a stream of this length on the workers.
+    static bool usesWorkers(std::size_t length, int compressionLevel);
+
+    // Whether write may use the workers (it does by default); benchmarks
+    // turn it off to measure the one-core path. The bytes are the same.
+    static void setWorkersAllowed(bool allowed);
+    static bool workersAllowed();
+
+    // The same stream on the calling thread alone, piece after piece.
+    static std::size_t writeSerial(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                                   int compressionLevel = FileCompressionLevel,
+                                   const CompressionProgress& progress = {});
 
     // Inflates one complete zlib stream into destination. Returns false when
     // the stream is damaged or does not inflate to exactly uncompressedSize

@@ -203,7 +203,8 @@ void LevelDocument::loadLevelTileset(const std::string& tilesetName)
     // outcome (the slots keep what they held).
     if (!loadTileset(tileset, programFolder_, tilesetName, prompter_))
         tileset.description.clear(); // nothing is loaded, whatever the failed file said
-    tileCache.buildTileCache(tileset, status_);
+    if (drawsTiles_)
+        tileCache.buildTileCache(tileset, status_);
 }
 
 void LevelDocument::changeTileset(const std::string& tilesetName)
@@ -212,6 +213,9 @@ void LevelDocument::changeTileset(const std::string& tilesetName)
         return;
     properties.tilesetName = tilesetName;
     reloadTileset();
+    // The tileset's name is saved with the level: without the mark, closing
+    // would drop the choice without asking.
+    setModified(true);
 }
 
 void LevelDocument::reloadTileset()

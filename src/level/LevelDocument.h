@@ -132,8 +132,15 @@ public:
     bool saveLevel(const std::string& path);
 
     // Called by openLevel once the level file is read: loads the level's
-    // tileset and builds the tile cache from it.
+    // tileset and builds the tile cache from it (unless the document draws
+    // no tiles).
     void loadLevelTileset(const std::string& tilesetName);
+
+    // A document without views (the command-line tools, convert mode) loads
+    // tilesets for their tile count, types and events but leaves the tile
+    // cache flat: nobody looks at it, and drawing it costs a visible share
+    // of a conversion.
+    void setDrawsTiles(bool draws) { drawsTiles_ = draws; }
 
     // The tileset choice of the tiles view: loads the named tileset (an
     // empty name drops the tileset) and stores the name. The layers, the
@@ -177,6 +184,7 @@ private:
     std::function<std::uint64_t()> messageClock_;
     std::uint64_t loadMessageTime_ = 0;
     PasswordHash passwordHash_ = NoPassword;
+    bool drawsTiles_ = true;
 };
 
 } // namespace tsl

@@ -9,6 +9,9 @@
 #include "platform/StatusSink.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -169,9 +172,11 @@ struct Writer {
     std::uint32_t tilesInUse() const
     {
         std::uint32_t highest = 0;
-        for (int i = 0; i < LayerCount; ++i)
+        for (int i = 0; i < LayerCount; ++i) {
             if (content[i])
                 highest = std::max(highest, doc.layer(i).highestPlainTile());
+            status.setProgress("Writing Tile Flip Info", double(i + 1) / LayerCount); // a layer at a time
+        }
         return std::max<std::uint32_t>(doc.tileset.tileCount, highest == 0 ? 0 : highest + 1);
     }
 
@@ -224,6 +229,7 @@ struct Writer {
             if (content[i])
                 entries += static_cast<std::size_t>(doc.layer(i).height()) * ((storedWidth[i] + 3) / 4);
         map.reserve(entries);
+        const std::size_t total = entries;
 
         for (int i = 0; i < LayerCount; ++i) {
             if (!content[i])
@@ -258,6 +264,9 @@ struct Writer {
                 }
                 if (dictionary.size() > MaxQuadEntries)
                     return false;
+                // A large level takes a while to group; the window keeps drawing.
+                if (y % 16 == 15)
+                    status.setProgress("Grouping Layer Data", double(map.size()) / double(total));
             }
         }
         return true;
@@ -286,9 +295,21 @@ struct Writer {
         fillTileSlotsAndAnimTiles(info, animCount);
         animOffset = chooseAnimOffset(animCount);
         info.u16(info::AnimOffset, animOffset);
-        // Grouping the layers comes before any compression: it finds the
-        // mirrored tiles for the block, and a level whose groups do not fit
-        // is refused before any work is wasted on it.
+        // The event map does not depend on the grouping: when the workers
+        // compress it, they start at once and the grouping runs beside them.
+        const EventCells& events = doc.layer(SpriteLayerIndex).events();
+        const std::size_t eventBytes = events.size() * sizeof(EventWord);
+        std::vector<std::uint8_t> eventStream;
+        std::atomic<double> eventsDone{0};
+        std::future<void> eventsCompressed; // declared last: an early return waits for it
+        if (StreamCodec::usesWorkers(eventBytes, compressionLevel))
+            eventsCompressed = std::async(std::launch::async, [&] {
+                StreamCodec::write(eventStream, events.data(), eventBytes, compressionLevel,
+                                   [&](double fraction) { eventsDone = fraction; });
+            });
+        // Grouping comes before the other compression: it finds the mirrored
+        // tiles for the block, and a level whose groups do not fit is refused
+        // before more work is wasted on it.
         QuadDictionary dictionary;
         std::vector<std::uint16_t> map;
         if (!buildQuads(dictionary, map)) {
@@ -298,18 +319,29 @@ struct Writer {
         writeMirroredUse(info);
 
         std::array<std::uint32_t, 8> sizes{}; // C1, U1, ..., C4, U4
-        auto stream = [&](int n, const void* data, std::size_t length) {
-            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel));
+        // Large streams are compressed on the workers while this thread
+        // reports their progress.
+        auto stream = [&](int n, const char* text, const void* data, std::size_t length) {
+            status.setStatus(text);
+            const CompressionProgress progress = [&](double fraction) { status.setProgress(text, fraction); };
+            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel, progress));
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
-        status.setStatus("Compressing Level Header");
-        stream(0, infoBytes.data(), infoBytes.size());
-        status.setStatus("Compressing Event Map");
-        const EventCells& events = doc.layer(SpriteLayerIndex).events();
-        stream(1, events.data(), events.size() * sizeof(EventWord));
-        status.setStatus("Compressing Layer Data");
-        stream(2, dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
-        stream(3, map.data(), map.size() * sizeof(std::uint16_t));
+        stream(0, "Compressing Level Header", infoBytes.data(), infoBytes.size());
+        if (eventsCompressed.valid()) {
+            const char* text = "Compressing Event Map";
+            status.setStatus(text);
+            while (eventsCompressed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                status.setProgress(text, eventsDone);
+            eventsCompressed.get(); // a failure is thrown here
+            file.insert(file.end(), eventStream.begin(), eventStream.end());
+            sizes[2] = static_cast<std::uint32_t>(eventStream.size());
+            sizes[3] = static_cast<std::uint32_t>(eventBytes);
+        } else {
+            stream(1, "Compressing Event Map", events.data(), eventBytes);
+        }
+        stream(2, "Compressing Layer Data", dictionary.words().data(), dictionary.words().size() * sizeof(std::uint16_t));
+        stream(3, "Compressing Layer Data", map.data(), map.size() * sizeof(std::uint16_t));
 
         FieldWriter finalHeader(std::span<std::uint8_t>(file).subspan(HeaderOffset, HeaderSize));
         finalHeader.u32(header::FileSize, static_cast<std::uint32_t>(file.size()));

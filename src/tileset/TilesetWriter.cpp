@@ -2,7 +2,6 @@
 
 #include "codec/StreamCodec.h"
 #include "tileset/CompilerProgress.h"
-#include "tileset/StepwiseCompressor.h"
 #include "tileset/TilesetFormat.h"
 #include "tileset/TransparencyRecord.h"
 
@@ -239,16 +238,16 @@ private:
             b = result.table[b];
     }
 
-    void compressStepwise(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& stream, int step,
-                          std::size_t s)
+    // The large streams report their progress (and let the window draw)
+    // while the workers compress them.
+    void compressWithProgress(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& stream, int step,
+                              std::size_t s)
     {
-        StepwiseCompressor compressor;
-        compressor.start(stream.data(), stream.size());
-        while (compressor.step()) {
-            feedback_.progress(step, double(compressor.consumed()) / double(stream.size()));
-            feedback_.pump();
-        }
-        std::size_t packed = compressor.finish(file);
+        std::size_t packed = StreamCodec::write(file, stream.data(), stream.size(), StreamCodec::FileCompressionLevel,
+                                                [&](double fraction) {
+                                                    feedback_.progress(step, fraction);
+                                                    feedback_.pump();
+                                                });
         writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(s), std::uint32_t(packed));
         writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(s), std::uint32_t(stream.size()));
     }
@@ -268,9 +267,9 @@ private:
         std::size_t packed = StreamCodec::write(file, info_.data(), info_.size());
         writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(0), std::uint32_t(packed));
         writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(0), std::uint32_t(info_.size()));
-        compressStepwise(file, images_, CompilerProgress::CompressingImages, 1);
-        compressStepwise(file, transparency_, CompilerProgress::CompressingTransparency, 2);
-        compressStepwise(file, masks_, CompilerProgress::CompressingMasks, 3);
+        compressWithProgress(file, images_, CompilerProgress::CompressingImages, 1);
+        compressWithProgress(file, transparency_, CompilerProgress::CompressingTransparency, 2);
+        compressWithProgress(file, masks_, CompilerProgress::CompressingMasks, 3);
 
         feedback_.progress(CompilerProgress::Finishing, 0);
         header = file.data() + FileNoteSize;

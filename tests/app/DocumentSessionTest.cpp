@@ -113,6 +113,22 @@ TEST(DocumentSession, SaveWithoutAPathAsksAndCancelWritesNothing)
     EXPECT_EQ(s.document.path, "/levels/y.qmp");
 }
 
+// The window keeps handling its events while a save runs; a close request
+// from the window manager must not start the "save changes?" question then.
+TEST(DocumentSession, TheProgramCannotCloseWhileASaveRuns)
+{
+    Session s;
+    s.document.path = "/levels/x.qmp";
+    s.document.modified = true;
+    std::optional<bool> closableDuringSave;
+    s.document.duringSave = [&] { closableDuringSave = s.session.canClose(); };
+    EXPECT_TRUE(s.session.fileSave());
+    EXPECT_EQ(closableDuringSave, false);
+    EXPECT_TRUE(s.prompter.shown.empty()) << "no question while saving";
+    EXPECT_FALSE(s.session.isSaving());
+    EXPECT_TRUE(s.session.canClose());
+}
+
 TEST(DocumentSession, RecentFilesKeepFourNewestFirstAndSurviveARestart)
 {
     Session s;

@@ -5,6 +5,7 @@
 #include "app/FrameDocument.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     bool undoAvailable = false;
     int current = 3;
     std::vector<std::string> calls;
+    // Runs inside saveLevel, as the window's events do while a save runs.
+    std::function<void()> duringSave;
 
     std::string pathName() const override { return path; }
     std::string title() const override { return documentTitle; }
@@ -47,6 +50,8 @@ public:
     bool saveLevel(const std::string& p) override
     {
         calls.push_back("save " + p);
+        if (duringSave)
+            duringSave();
         if (!saveResult)
             return false;
         path = p;

@@ -60,7 +60,7 @@ TEST_F(ChangeTilesetFixture, LoadsTheNamedTilesetAndKeepsTheLevelData)
     EXPECT_EQ(h.doc->tileset.slots[2].tileType, 3);
     EXPECT_EQ(h.doc->tileset.slots[2].tileEvent, 0x1234u);
     EXPECT_EQ(h.doc->layer(3).tiles()[0], 2);
-    EXPECT_FALSE(h.doc->isModified());
+    EXPECT_TRUE(h.doc->isModified()); // the new name is saved with the level
     EXPECT_EQ(listener.refreshes, 1);
     EXPECT_TRUE(h.prompter.shown.empty());
     ASSERT_FALSE(h.status.texts.empty());

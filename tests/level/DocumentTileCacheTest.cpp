@@ -31,6 +31,16 @@ TEST(DocumentTileCacheTest, ANewDocumentHasAFlatCache)
     EXPECT_FALSE(sawCacheBuild(h.status));
 }
 
+TEST(DocumentTileCacheTest, ADocumentWithoutViewsLoadsTheTilesetButDrawsNoCache)
+{
+    DocHarness h;
+    h.doc->setDrawsTiles(false);
+    h.doc->tileset.slots[700].image.fill(42);
+    h.doc->loadLevelTileset("Any.qmt");
+    EXPECT_FALSE(sawCacheBuild(h.status));
+    EXPECT_EQ(cachedCorner(*h.doc, 700), EmptyTilePixel);
+}
+
 TEST(DocumentTileCacheTest, LoadingTheLevelsTilesetRebuildsTheCacheAndEmptyingResetsIt)
 {
     DocHarness h;

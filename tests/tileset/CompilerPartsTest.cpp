@@ -1,37 +1,10 @@
-#include "codec/StreamCodec.h"
 #include "tileset/ColourKey.h"
-#include "tileset/StepwiseCompressor.h"
 #include "tileset/TransparencyRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace tsl {
 namespace {
-
-TEST(StepwiseCompressorTest, ProducesExactlyTheOnePieceBytes)
-{
-    std::mt19937 random(7);
-    for (std::size_t size : {std::size_t(0), std::size_t(100), std::size_t(16384), std::size_t(16385),
-                             std::size_t(70000)}) {
-        std::vector<std::uint8_t> data(size);
-        for (std::size_t i = 0; i < size; ++i)
-            data[i] = std::uint8_t(i % 3 == 0 ? random() : i / 50);
-        std::vector<std::uint8_t> expected;
-        StreamCodec::write(expected, data.data(), data.size());
-
-        StepwiseCompressor compressor;
-        compressor.start(data.data(), data.size());
-        int steps = 1;
-        while (compressor.step())
-            ++steps;
-        std::vector<std::uint8_t> out{0xAA};
-        EXPECT_EQ(compressor.finish(out), expected.size());
-        EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 1, out.end()), expected) << size;
-        EXPECT_EQ(steps, size == 0 ? 1 : int((size + 16383) / 16384)) << size;
-    }
-}
 
 TEST(TransparencyRecordTest, RowWordsAndRunLists)
 {
