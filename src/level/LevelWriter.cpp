@@ -63,6 +63,7 @@ struct Writer {
     std::array<std::uint32_t, LayerCount> storedWidth{};
     std::uint16_t animOffset = 0;
     std::array<bool, TileSlotCount> mirroredUse{};
+    std::array<bool, AnimTileCount> mirroredAnim{}; // frames already in mirroredUse
 
     void fillInfo(FieldWriter info, int animCount)
     {
@@ -124,12 +125,15 @@ struct Writer {
 
     // The game flips tile images ahead of time, so it must know which slots
     // appear mirrored anywhere, directly or as a frame of a mirrored
-    // animation. Noted while the layers are grouped, which visits every cell.
+    // animation. Noted while the layers are grouped, which visits every cell;
+    // an animation's frames are noted at its first mirrored cell only, as a
+    // large layer may hold it mirrored thousands of times.
     void noteMirrored(TileWord w)
     {
         if (!isAnimated(w)) {
             mirroredUse[tileIndex(w)] = true;
-        } else if (tileIndex(w) < AnimTileCount) {
+        } else if (tileIndex(w) < AnimTileCount && !mirroredAnim[tileIndex(w)]) {
+            mirroredAnim[tileIndex(w)] = true;
             const AnimTile& anim = doc.animTile(static_cast<int>(tileIndex(w)));
             for (int f = 0; f < anim.frameCount(); ++f)
                 mirroredUse[anim.frame(f) & TileIndexMask] = true;
@@ -298,8 +302,9 @@ struct Writer {
         writeMirroredUse(info);
 
         std::array<std::uint32_t, 8> sizes{}; // C1, U1, ..., C4, U4
+        StreamCodec::Deflater deflater(compressionLevel);
         auto stream = [&](int n, const void* data, std::size_t length) {
-            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel));
+            sizes[2 * n] = static_cast<std::uint32_t>(deflater.write(file, data, length));
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
         status.setStatus("Compressing Level Header");

@@ -17,16 +17,16 @@ void StepwiseCompressor::end()
     active_ = false;
 }
 
-void StepwiseCompressor::start(const std::uint8_t* data, std::size_t length)
+void StepwiseCompressor::start(const std::uint8_t* data, std::size_t length, int compressionLevel)
 {
     end();
-    // A level-9 stream never grows past this bound for data of this size
-    // (zlib's own bound is about 0.03% plus a few bytes).
+    // A stream never grows past this bound for data of this size (zlib's own
+    // bound is about 0.03% plus a few bytes).
     const std::size_t capacity =
         std::max(length * 103 / 100 + 1024, std::size_t(deflateBound(nullptr, static_cast<uLong>(length))));
     output_.reset(new std::uint8_t[capacity]);
     stream_ = z_stream{};
-    if (deflateInit(&stream_, 9) != Z_OK)
+    if (deflateInit(&stream_, compressionLevel) != Z_OK)
         throw std::runtime_error("deflateInit failed");
     active_ = true;
     stream_.next_out = output_.get();

@@ -11,6 +11,8 @@
 
 #include <zlib.h>
 
+#include "codec/StreamCodec.h"
+
 namespace tsl {
 
 class StepwiseCompressor {
@@ -22,8 +24,10 @@ public:
     StepwiseCompressor(const StepwiseCompressor&) = delete;
     StepwiseCompressor& operator=(const StepwiseCompressor&) = delete;
 
-    // Begins compressing data[0, length); the data must outlive the steps.
-    void start(const std::uint8_t* data, std::size_t length);
+    // Begins compressing data[0, length) at a zlib level (1 to 9); the data
+    // must outlive the steps.
+    void start(const std::uint8_t* data, std::size_t length,
+               int compressionLevel = StreamCodec::FileCompressionLevel);
     // Compresses the next piece; returns whether input remains after it.
     bool step();
     // Bytes of input consumed so far.

@@ -13,16 +13,18 @@ namespace {
 TEST(StepwiseCompressorTest, ProducesExactlyTheOnePieceBytes)
 {
     std::mt19937 random(7);
+    for (int level : {StreamCodec::FileCompressionLevel, 1})
     for (std::size_t size : {std::size_t(0), std::size_t(100), std::size_t(16384), std::size_t(16385),
                              std::size_t(70000)}) {
+        SCOPED_TRACE(level);
         std::vector<std::uint8_t> data(size);
         for (std::size_t i = 0; i < size; ++i)
             data[i] = std::uint8_t(i % 3 == 0 ? random() : i / 50);
         std::vector<std::uint8_t> expected;
-        StreamCodec::write(expected, data.data(), data.size());
+        StreamCodec::write(expected, data.data(), data.size(), level);
 
         StepwiseCompressor compressor;
-        compressor.start(data.data(), data.size());
+        compressor.start(data.data(), data.size(), level);
         int steps = 1;
         while (compressor.step())
             ++steps;
