@@ -4,6 +4,7 @@
 #               inputs and explore for a fixed number of runs (the same every time)
 #   make bench  Release build, every benchmark, the required ratios
 #   make fuzz   only the fuzz targets, random exploration for FUZZ_SECONDS each
+#               (FUZZ_TARGETS="a b" for a few of them)
 #   make install  the programs, data, desktop entry and level file type into PREFIX
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
@@ -12,6 +13,7 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-d
             libpng-dev libpugixml-dev tiled time
 BUILD ?= build
 FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -43,7 +45,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 fuzz: deps
-	bash fuzz/run.sh explore $(FUZZ_SECONDS)
+	bash fuzz/run.sh explore $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF \

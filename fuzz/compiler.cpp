@@ -12,6 +12,10 @@
 #include "tileset/TilesetCompiler.h"
 #include "tileset/TilesetReader.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,17 +36,44 @@ using namespace tsl;
 // One folder for the whole run, in memory when the system has such a folder:
 // the compiler saves every tileset safely (flushed to disk), which a disk
 // folder would make the slowest part of each input.
-// Never destroyed, so the removal at exit still finds the name.
+//
+// Its name is fixed, not made up at random: the path reaches the product's
+// code (the safe save's link and folder handling, the reads), and whatever
+// the code compares or loops over steers libFuzzer's mutations, so a random
+// name would make the fixed-seed exploration differ from run to run. A run
+// locks the folder it uses; a second run at the same time takes the next
+// name ("-2", ...). The safe save's own temporary name is random, but only
+// the system calls see it.
 const std::string& outputFolder()
 {
     static const std::string* const folder = [] {
-        std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                          : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "tessellate-fuzz-compiler-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            finding("no temporary folder");
-        std::atexit([] { std::filesystem::remove_all(outputFolder()); });
-        return new std::string(pattern + "/");
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                : std::filesystem::temp_directory_path();
+        for (int n = 1; n < 100; ++n) {
+            const std::string name =
+                (base / ("tessellate-fuzz-compiler" + (n == 1 ? std::string() : "-" + std::to_string(n)))).string();
+            std::error_code ignored;
+            std::filesystem::create_directory(name, ignored);
+            const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) { // another run's
+                ::close(fd);
+                continue;
+            }
+            // Kept open (and locked) until the process ends. What a stopped
+            // run left behind goes first, and what this run wrote at its end.
+            auto* path = new std::string(name + "/");
+            for (const auto& entry : std::filesystem::directory_iterator(name))
+                std::filesystem::remove_all(entry.path());
+            std::atexit([] {
+                std::error_code ignored;
+                for (const auto& entry : std::filesystem::directory_iterator(outputFolder(), ignored))
+                    std::filesystem::remove_all(entry.path(), ignored);
+            });
+            return path;
+        }
+        finding("no output folder");
     }();
     return *folder;
 }
@@ -83,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TilesetCompiler compiler({entry}, host);
     compiler.setSourceFolder("");
     compiler.setOutputFolder(outputFolder());
+    // zlib at level 1: the same tiles through the same compiler and writer
+    // paths. At the files' level 9, zlib's search through near-repeating
+    // fuzzed tiles took over half of each input's time (a user compiling
+    // waits for it behind a progress bar; here it only slows the search).
+    compiler.setCompressionLevel(1);
     compiler.setImageOpener([&](const std::string& path, std::ostream& errors) -> std::unique_ptr<ImageReader> {
         std::unique_ptr<ImageReader> reader = makeImageReader(path, errors);
         if (!reader || !reader->openBytes(path, picture))

@@ -29,6 +29,13 @@ namespace {
 using namespace tsl;
 
 constexpr const char* Password = "fuzz";
+// The round trip writes at the zlib level autosave uses. The saved files'
+// level 9 gives the same format and takes the same paths through the writer
+// and reader; only zlib, which is not under test here, works longer: its
+// search through the mostly empty 34,029-byte level block cost over half of
+// each input's time, while a user saving a level does not notice its
+// millisecond.
+constexpr int CompressionLevel = 1;
 // Cells per layer, so one input stays quick; the sides still reach 1,023.
 constexpr std::uint32_t MaxCellsPerLayer = 1 << 12;
 
@@ -324,7 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (doc.layer(i).hasContent() && doc.layer(i).highestPlainTile() > 0)
             tilesInUse = std::max(tilesInUse, doc.layer(i).highestPlainTile() + 1);
     const Snapshot before(doc);
-    std::optional<std::vector<std::uint8_t>> first = LevelSerializer::write(doc);
+    std::optional<std::vector<std::uint8_t>> first = LevelSerializer::write(doc, CompressionLevel);
     if (!first)
         finding("the writer refused a level that fits the format");
 
@@ -339,7 +346,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A level the save dropped cells from is not the one read back (a layer
     // of such cells only is stored as a layer with content, all empty), so
     // only a save that kept every cell must be a fixed point.
-    std::optional<std::vector<std::uint8_t>> second = LevelSerializer::write(doc);
+    std::optional<std::vector<std::uint8_t>> second = LevelSerializer::write(doc, CompressionLevel);
     if (!second || (!dropped && *second != *first))
         finding("writing the level read back gave other bytes");
     return 0;

@@ -128,11 +128,21 @@ explore_random() {
     [ -d "fuzz/seeds/$t" ] && extra+=("fuzz/seeds/$t")
     log=$(mktemp)
     status=0
-    local started=$SECONDS
-    "$build/fuzz/$t" "${common[@]}" -max_total_time="$seconds" -artifact_prefix="$findings/$t-" \
-        "$corpus" "${extra[@]}" > "$log" 2>&1 || status=$?
-    echo "   $(stat_of number_of_executed_units "$log") runs in $((SECONDS - started))s:" \
-        "$(stat_of average_exec_per_sec "$log") exec/s, corpus $(find "$corpus" -type f | wc -l) inputs in $corpus"
+    local started=$SECONDS cpu runs
+    # The processor time as well as libFuzzer's executions per second of wall
+    # time: on a busy machine the second reads low.
+    local TIMEFORMAT='%U %S'
+    cpu=$( { time "$build/fuzz/$t" "${common[@]}" -max_total_time="$seconds" -artifact_prefix="$findings/$t-" \
+        "$corpus" "${extra[@]}" > "$log" 2>&1 || echo "status $?" >&2; } 2>&1 )
+    if [[ $cpu == *"status "* ]]; then
+        status=$(sed -n 's/^status //p' <<< "$cpu")
+        cpu=$(grep -v '^status ' <<< "$cpu")
+    fi
+    runs=$(stat_of number_of_executed_units "$log")
+    echo "   ${runs:-?} runs in $((SECONDS - started))s:" \
+        "$(stat_of average_exec_per_sec "$log") exec/s," \
+        "$(awk -v r="${runs:-0}" '{ t = $1 + $2; if (t > 0) printf "%d", r / t; else printf "?" }' <<< "$cpu") exec per processor second," \
+        "corpus $(find "$corpus" -type f | wc -l) inputs in $corpus"
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"
         local artifact

@@ -43,9 +43,34 @@ std::size_t StreamCodec::write(std::vector<std::uint8_t>& out, const void* data,
 std::size_t StreamCodec::writeSerial(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                      int compressionLevel, const CompressionProgress& progress)
 {
+    return Deflater(compressionLevel).write(out, data, length, progress);
+}
+
+struct StreamCodec::Deflater::State {
     z_stream z{};
-    if (deflateInit(&z, compressionLevel) != Z_OK)
+};
+
+StreamCodec::Deflater::Deflater(int compressionLevel) : state_(new State)
+{
+    if (deflateInit(&state_->z, compressionLevel) != Z_OK) {
+        delete state_;
         throw std::runtime_error("zlib: deflateInit failed");
+    }
+}
+
+StreamCodec::Deflater::~Deflater()
+{
+    deflateEnd(&state_->z);
+    delete state_;
+}
+
+std::size_t StreamCodec::Deflater::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                                        const CompressionProgress& progress)
+{
+    z_stream& z = state_->z;
+    // A stream another write left unfinished (it threw) starts over too.
+    if (deflateReset(&z) != Z_OK)
+        throw std::runtime_error("zlib: deflateReset failed");
 
     // One piece never compresses to more than this, so every deflate call
     // below finishes its flush in one go (a flush split over two calls would
@@ -65,16 +90,12 @@ std::size_t StreamCodec::writeSerial(std::vector<std::uint8_t>& out, const void*
         z.next_out = buffer.data();
         z.avail_out = static_cast<uInt>(buffer.size());
         const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        if ((last ? result != Z_STREAM_END : result != Z_OK) || z.avail_in != 0 || z.avail_out == 0) {
-            deflateEnd(&z);
+        if ((last ? result != Z_STREAM_END : result != Z_OK) || z.avail_in != 0 || z.avail_out == 0)
             throw std::runtime_error("zlib: deflate failed");
-        }
         out.insert(out.end(), buffer.data(), z.next_out);
         if (progress)
             progress(length == 0 ? 1.0 : double(done) / double(length));
     } while (done < length);
-
-    deflateEnd(&z);
     return out.size() - start;
 }
 

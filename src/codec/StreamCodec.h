@@ -54,6 +54,25 @@ public:
                                    int compressionLevel = FileCompressionLevel,
                                    const CompressionProgress& progress = {});
 
+    // Compresses several streams one after another on the calling thread,
+    // each exactly as writeSerial() would, with one zlib state: setting one up takes a quarter of a
+    // megabyte, which costs more than compressing a small stream.
+    class Deflater {
+    public:
+        explicit Deflater(int compressionLevel = FileCompressionLevel);
+        ~Deflater();
+        Deflater(const Deflater&) = delete;
+        Deflater& operator=(const Deflater&) = delete;
+
+        // Appends one complete stream of data to out; returns its size.
+        std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                          const CompressionProgress& progress = {});
+
+    private:
+        struct State;
+        State* state_;
+    };
+
     // Inflates one complete zlib stream into destination. Returns false when
     // the stream is damaged or does not inflate to exactly uncompressedSize
     // bytes. The stream's adler-32 is not verified: the level and tileset

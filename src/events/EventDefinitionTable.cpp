@@ -26,15 +26,24 @@ std::string_view trimWhiteSpace(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> splitFields(std::string_view value)
+// The fields of an event's value that are used: five, then at most six
+// parameters. Split on the stack, as a load splits all 255 values.
+struct Fields {
+    static constexpr std::size_t Max = 5 + MaxEventParameters;
+    std::array<std::string_view, Max> text;
+    std::size_t count = 0;
+
+    std::string_view operator[](std::size_t i) const { return i < count ? text[i] : std::string_view(); }
+};
+
+Fields splitFields(std::string_view value)
 {
-    std::vector<std::string_view> fields;
-    fields.reserve(5 + MaxEventParameters + 1);
+    Fields fields;
     for (;;) {
         std::size_t bar = value.find('|');
-        fields.push_back(trimWhiteSpace(value.substr(0, bar)));
-        if (bar == std::string_view::npos)
-            return fields;
+        fields.text[fields.count++] = trimWhiteSpace(value.substr(0, bar));
+        if (bar == std::string_view::npos || fields.count == Fields::Max)
+            return fields; // fields past the sixth parameter are ignored
         value.remove_prefix(bar + 1);
     }
 }
@@ -149,8 +158,8 @@ EventDefinitionTable::RowResult EventDefinitionTable::readRow(std::uint32_t id, 
     if (value.empty())
         return RowResult::Done;
 
-    std::vector<std::string_view> fields = splitFields(value);
-    auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
+    const Fields fields = splitFields(value);
+    auto field = [&](std::size_t i) { return fields[i]; };
     row.name = field(0);
     row.multiplayerAllowed = field(1) == "+";
     row.category = categoryOf(field(2));
@@ -158,7 +167,7 @@ EventDefinitionTable::RowResult EventDefinitionTable::readRow(std::uint32_t id, 
         row.labelLine1 = field(3);
         row.labelLine2 = field(4);
     }
-    std::size_t count = fields.size() > 5 ? std::min(fields.size() - 5, MaxEventParameters) : 0;
+    std::size_t count = fields.count > 5 ? std::min(fields.count - 5, MaxEventParameters) : 0;
     row.parameterCount = static_cast<std::uint8_t>(count);
 
     int offset = FirstEventParameterBit;

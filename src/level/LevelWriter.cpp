@@ -66,6 +66,7 @@ struct Writer {
     std::array<std::uint32_t, LayerCount> storedWidth{};
     std::uint16_t animOffset = 0;
     std::array<bool, TileSlotCount> mirroredUse{};
+    std::array<bool, AnimTileCount> mirroredAnim{}; // frames already in mirroredUse
 
     void fillInfo(FieldWriter info, int animCount)
     {
@@ -127,12 +128,15 @@ struct Writer {
 
     // The game flips tile images ahead of time, so it must know which slots
     // appear mirrored anywhere, directly or as a frame of a mirrored
-    // animation. Noted while the layers are grouped, which visits every cell.
+    // animation. Noted while the layers are grouped, which visits every cell;
+    // an animation's frames are noted at its first mirrored cell only, as a
+    // large layer may hold it mirrored thousands of times.
     void noteMirrored(TileWord w)
     {
         if (!isAnimated(w)) {
             mirroredUse[tileIndex(w)] = true;
-        } else if (tileIndex(w) < AnimTileCount) {
+        } else if (tileIndex(w) < AnimTileCount && !mirroredAnim[tileIndex(w)]) {
+            mirroredAnim[tileIndex(w)] = true;
             const AnimTile& anim = doc.animTile(static_cast<int>(tileIndex(w)));
             for (int f = 0; f < anim.frameCount(); ++f)
                 mirroredUse[anim.frame(f) & TileIndexMask] = true;
@@ -320,11 +324,16 @@ struct Writer {
 
         std::array<std::uint32_t, 8> sizes{}; // C1, U1, ..., C4, U4
         // Large streams are compressed on the workers while this thread
-        // reports their progress.
+        // reports their progress; the others share one zlib state (setting
+        // one up costs more than compressing a small stream).
+        StreamCodec::Deflater deflater(compressionLevel);
         auto stream = [&](int n, const char* text, const void* data, std::size_t length) {
             status.setStatus(text);
             const CompressionProgress progress = [&](double fraction) { status.setProgress(text, fraction); };
-            sizes[2 * n] = static_cast<std::uint32_t>(StreamCodec::write(file, data, length, compressionLevel, progress));
+            sizes[2 * n] = static_cast<std::uint32_t>(
+                StreamCodec::usesWorkers(length, compressionLevel)
+                    ? StreamCodec::write(file, data, length, compressionLevel, progress)
+                    : deflater.write(file, data, length, progress));
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
         stream(0, "Compressing Level Header", infoBytes.data(), infoBytes.size());

@@ -42,6 +42,24 @@ constexpr FixedColour FixedColours[] = {
 constexpr std::uint32_t SimilarMask = 0xFCFCFC; // the top six bits of R, G and B
 constexpr std::uint32_t BucketCount = 1024;
 
+struct FreeRun {
+    std::uint32_t start;
+    std::uint32_t length;
+};
+
+// Heap order: the longest run on top, the first of them on ties.
+bool shorterOrLater(const FreeRun& a, const FreeRun& b)
+{
+    return a.length < b.length || (a.length == b.length && a.start > b.start);
+}
+
+// The runs of free Y values of a bucket the filling loop adds to, longest
+// (then first) on top of the heap; made at its first addition.
+struct FreeRuns {
+    std::vector<FreeRun> heap;
+    bool known = false;
+};
+
 struct Bucket {
     std::uint32_t number = 0;
     std::uint32_t colourCount = 0;
@@ -67,32 +85,33 @@ public:
     void use(int j, std::uint32_t colour)
     {
         result.palette[j] = colour;
-        mayBePresent_.set(similarityKey(colour));
+        if (indexed_)
+            index(j);
         if (!used[j]) {
             used[j] = true;
             --freeSlots;
         }
     }
 
-    // After entries of used slots were written without use(): their colours may be present too.
-    void notePaletteColours()
+    // Once the entries of used slots have been written without use(), which
+    // only the set-up does: from then on a used slot keeps its colour, so
+    // the index of the first slot of each colour stays true.
+    void indexPaletteColours()
     {
         for (int j = 0; j < 256; ++j)
             if (used[j])
-                mayBePresent_.set(similarityKey(result.palette[j]));
+                index(j);
+        indexed_ = true;
     }
 
     // The first used slot holding the colour within six bits per component, or -1.
     int similarSlot(std::uint32_t colour) const
     {
-        // The filling loop asks for hundreds of colours, most of them new:
-        // those are answered without a look at the 256 slots.
-        if (!mayBePresent_.test(similarityKey(colour)))
-            return -1;
-        for (int j = 0; j < 256; ++j)
-            if (used[j] && ((colour ^ result.palette[j]) & SimilarMask) == 0)
-                return j;
-        return -1;
+        // The filling loop asks for hundreds of colours, and the stuck check
+        // for every candidate bucket after each slot taken: one look in the
+        // index instead of a walk through the 256 slots each time.
+        const IndexEntry& entry = firstSlots_[findIndexEntry(similarityKey(colour))];
+        return entry.key == EmptyKey ? -1 : entry.slot;
     }
 
     // The first slot not used yet (slots are never given back), or 256.
@@ -130,28 +149,70 @@ public:
     }
 
 private:
-    // Set for the colour of every slot ever written (a later write leaves the
-    // old colour's flag set, which only costs a look at the slots).
-    std::bitset<1 << 18> mayBePresent_;
+    // The first used slot of each similarity key among the slots' colours:
+    // open addressing over twice as many entries as there are slots.
+    static constexpr std::uint32_t EmptyKey = 0xFFFFFFFFu;
+    static constexpr std::size_t IndexSize = 512;
+    struct IndexEntry {
+        std::uint32_t key = EmptyKey;
+        int slot = 0;
+    };
+
+    std::size_t findIndexEntry(std::uint32_t key) const
+    {
+        std::size_t i = (key * 2654435761u) >> 23; // 9 bits: below IndexSize
+        while (firstSlots_[i].key != EmptyKey && firstSlots_[i].key != key)
+            i = (i + 1) % IndexSize;
+        return i;
+    }
+
+    void index(int j)
+    {
+        const std::uint32_t key = similarityKey(result.palette[j]);
+        IndexEntry& entry = firstSlots_[findIndexEntry(key)];
+        if (entry.key == EmptyKey)
+            entry = {key, j};
+        else
+            entry.slot = std::min(entry.slot, j);
+    }
+
+    std::array<IndexEntry, IndexSize> firstSlots_{};
+    bool indexed_ = false;
     int firstFree_ = 0;
 };
 
-// The Y to add to a bucket: the middle of its longest run of free Y values
-// (the first such run on ties); 0 when the bucket is full.
-std::uint32_t nextFreeY(const Bucket& bucket)
+// Adds a Y to a bucket and returns it: the middle of its longest run of
+// free Y values (the first such run on ties); 0 when the bucket is full.
+// The filling loop adds to the same few buckets again and again, often
+// hundreds of times when the colours it makes are already present, so the
+// runs are found once and then split, not looked for at every addition.
+std::uint32_t takeNextFreeY(Bucket& bucket, FreeRuns& freeRuns)
 {
-    // Run by run rather than Y by Y: the filling loop asks once per colour it adds.
-    const std::bitset<256> free = ~bucket.occupied;
-    std::size_t bestStart = 0, bestLength = 0;
-    for (std::size_t start = free._Find_first(); start < 256;) {
-        const std::size_t end = bucket.occupied._Find_next(start); // 256 when the run reaches the end
-        if (end - start > bestLength) {
-            bestStart = start;
-            bestLength = end - start;
+    std::vector<FreeRun>& runs = freeRuns.heap;
+    if (!freeRuns.known) {
+        const std::bitset<256> free = ~bucket.occupied;
+        for (std::size_t start = free._Find_first(); start < 256;) {
+            const std::size_t end = bucket.occupied._Find_next(start); // 256 when the run reaches the end
+            runs.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)});
+            start = end < 256 ? free._Find_next(end) : 256;
         }
-        start = end < 256 ? free._Find_next(end) : 256;
+        std::make_heap(runs.begin(), runs.end(), shorterOrLater);
+        freeRuns.known = true;
     }
-    return static_cast<std::uint32_t>(bestStart + bestLength / 2);
+    if (runs.empty())
+        return 0;
+    std::pop_heap(runs.begin(), runs.end(), shorterOrLater);
+    const FreeRun run = runs.back();
+    runs.pop_back();
+    const std::uint32_t y = run.start + run.length / 2;
+    for (const FreeRun part : {FreeRun{run.start, y - run.start}, FreeRun{y + 1, run.start + run.length - y - 1}}) {
+        if (part.length > 0) {
+            runs.push_back(part);
+            std::push_heap(runs.begin(), runs.end(), shorterOrLater);
+        }
+    }
+    bucket.occupied.set(y);
+    return y;
 }
 
 } // namespace
@@ -176,7 +237,7 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
         for (int i = 16; i <= 95; ++i)
             remapper.result.palette[i] = source[i];
     }
-    remapper.notePaletteColours();
+    remapper.indexPaletteColours();
     for (int i = 0; i <= 9; ++i)
         remapper.use(i, remapper.result.palette[i]);
     for (int i = 246; i <= 255; ++i)
@@ -217,6 +278,7 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
     // Y = 0 colour) and each of those colours already present. Then it stops;
     // in every case where the slots do fill up the result is the same.
     bool mayBeStuck = true; // recheck after every slot taken
+    std::vector<FreeRuns> freeRuns(candidates);
     while (remapper.freeSlots > 0) {
         std::size_t chosen = 0;
         if (!noUsage) {
@@ -240,8 +302,7 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
         }
         Bucket& bucket = buckets[chosen];
         bool wasFull = bucket.full();
-        std::uint32_t y = nextFreeY(bucket);
-        bucket.occupied.set(y);
+        const std::uint32_t y = takeNextFreeY(bucket, freeRuns[chosen]);
         ++bucket.colourCount;
         bool tookSlot = remapper.place(ColourKey::from(bucket.number, y).colour(), -1);
         if (tookSlot || (!wasFull && bucket.full()))

@@ -260,7 +260,7 @@ void TilesetCompiler::autoMask()
 std::uint32_t TilesetCompiler::writeTileset(const TilesetEntry& entry)
 {
     const std::string path = outputFolder_ + entry.fileName;
-    std::vector<std::uint8_t> file = buildTilesetFile(work_, entry.description, entry.remap, *this);
+    std::vector<std::uint8_t> file = buildTilesetFile(work_, entry.description, entry.remap, *this, compressionLevel_);
     try {
         writeFileSafely(path, file);
     } catch (const FileError& error) {

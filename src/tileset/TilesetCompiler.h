@@ -8,6 +8,7 @@
 // Each file is built in memory and saved through a temporary that replaces
 // the target only when complete, so a failed or stopped build never damages
 // the tileset that was there.
+#include "codec/StreamCodec.h"
 #include "tileset/CompileWork.h"
 #include "tileset/CompilerProgress.h"
 #include "tileset/TilesetEntry.h"
@@ -52,6 +53,10 @@ public:
     void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
     // Replaces openImage (tests and benchmarks feed pictures from memory).
     void setImageOpener(ImageOpener opener) { openImage_ = std::move(opener); }
+    // The zlib level of the TILE files, by default the saved files' level 9;
+    // a lower level writes the same tiles in more bytes, sooner (the fuzz
+    // target, which would otherwise spend most of its time inside zlib).
+    void setCompressionLevel(int level) { compressionLevel_ = level; }
 
     // Builds every entry. Returns false when Stop aborted the run (the
     // dialog's result -1); entries built before stay written.
@@ -81,6 +86,7 @@ private:
     std::string sourceFolder_;
     std::string outputFolder_;
     ImageOpener openImage_;
+    int compressionLevel_ = StreamCodec::FileCompressionLevel;
     CompilerProgress progress_;
     CompileWork work_;
     std::uint32_t estimatedTiles_ = 0; // for the progress of reading

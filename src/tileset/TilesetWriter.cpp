@@ -99,8 +99,9 @@ bool inGameRange(const TileImage& image)
 
 class Writer {
 public:
-    Writer(CompileWork& work, CompileFeedback& feedback)
-        : work_(work), feedback_(feedback), n_(work.tileCount), info_(tileset_info::Size, 0)
+    Writer(CompileWork& work, CompileFeedback& feedback, int compressionLevel)
+        : work_(work), feedback_(feedback), compressionLevel_(compressionLevel), n_(work.tileCount),
+          info_(tileset_info::Size, 0)
     {
     }
 
@@ -243,7 +244,7 @@ private:
     void compressWithProgress(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& stream, int step,
                               std::size_t s)
     {
-        std::size_t packed = StreamCodec::write(file, stream.data(), stream.size(), StreamCodec::FileCompressionLevel,
+        std::size_t packed = StreamCodec::write(file, stream.data(), stream.size(), compressionLevel_,
                                                 [&](double fraction) {
                                                     feedback_.progress(step, fraction);
                                                     feedback_.pump();
@@ -264,7 +265,7 @@ private:
         header[tileset_header::Version] = std::uint8_t(TilesetVersion);
         header[tileset_header::Version + 1] = std::uint8_t(TilesetVersion >> 8);
 
-        std::size_t packed = StreamCodec::write(file, info_.data(), info_.size());
+        std::size_t packed = StreamCodec::write(file, info_.data(), info_.size(), compressionLevel_);
         writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(0), std::uint32_t(packed));
         writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(0), std::uint32_t(info_.size()));
         compressWithProgress(file, images_, CompilerProgress::CompressingImages, 1);
@@ -280,6 +281,7 @@ private:
 
     CompileWork& work_;
     CompileFeedback& feedback_;
+    const int compressionLevel_;
     const std::uint32_t n_;
     std::vector<std::uint8_t> info_;
     std::vector<std::uint8_t> images_;
@@ -291,9 +293,10 @@ private:
 } // namespace
 
 std::vector<std::uint8_t> buildTilesetFile(CompileWork& work, const std::string& description,
-                                           bool remapFixedColours, CompileFeedback& feedback)
+                                           bool remapFixedColours, CompileFeedback& feedback,
+                                           int compressionLevel)
 {
-    return Writer(work, feedback).run(description, remapFixedColours);
+    return Writer(work, feedback, compressionLevel).run(description, remapFixedColours);
 }
 
 } // namespace tsl

@@ -35,6 +35,27 @@ TEST(StreamCodecTest, RoundTripsAcrossPieceBoundaries)
     }
 }
 
+// One zlib state for several streams: each must come out as a fresh
+// compression would give it, a small stream after a large one included
+// (nothing of the earlier stream's window or dictionary may leak into it).
+TEST(StreamCodecTest, DeflaterWritesEachStreamAsAFreshOne)
+{
+    for (int level : {1, StreamCodec::FileCompressionLevel}) {
+        SCOPED_TRACE(level);
+        StreamCodec::Deflater deflater(level);
+        for (std::size_t n : {3 * StreamCodec::PieceSize + 17, std::size_t(300), std::size_t(0),
+                              StreamCodec::PieceSize}) {
+            SCOPED_TRACE(n);
+            const auto data = pattern(n);
+            std::vector<std::uint8_t> fresh;
+            StreamCodec::write(fresh, data.data(), data.size(), level);
+            std::vector<std::uint8_t> reused{0xAA};
+            EXPECT_EQ(deflater.write(reused, data.data(), data.size()), fresh.size());
+            EXPECT_EQ(std::vector<std::uint8_t>(reused.begin() + 1, reused.end()), fresh);
+        }
+    }
+}
+
 TEST(StreamCodecTest, ReadRefusesWrongSizeAndDamage)
 {
     const auto data = pattern(5000);

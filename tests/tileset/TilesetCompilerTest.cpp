@@ -138,6 +138,35 @@ TEST_F(CompilerTest, CompiledTilesReadBackThroughTheTilesetReader)
     EXPECT_EQ(file.header(tileset_header::unpackedSize(0)), 27652u);
 }
 
+// A lower zlib level (the fuzz target's) writes the same streams in other
+// bytes; by default the files are compressed at level 9.
+TEST_F(CompilerTest, CompressionLevelChangesOnlyTheCompressedBytes)
+{
+    Picture p(320, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 320; ++x)
+            p.at(x, y) = std::uint8_t(100 + (x * 7 + y * 3) % 100);
+    shelf.pictures.emplace("src/castle.pcx", p);
+
+    TilesetCompiler atNine = compiler({entry("castle.pcx", {}, true, "nine.qmt")});
+    ASSERT_TRUE(atNine.build());
+    TilesetCompiler atOne = compiler({entry("castle.pcx", {}, true, "one.qmt")});
+    atOne.setCompressionLevel(1);
+    ASSERT_TRUE(atOne.build());
+
+    const CompiledFile nine(dir.file("nine.qmt")), one(dir.file("one.qmt"));
+    EXPECT_EQ(one.info, nine.info);
+    EXPECT_EQ(one.images, nine.images);
+    EXPECT_EQ(one.transparency, nine.transparency);
+    EXPECT_EQ(one.masks, nine.masks);
+    EXPECT_NE(one.bytes, nine.bytes);
+
+    std::vector<std::uint8_t> atLevelNine;
+    StreamCodec::write(atLevelNine, nine.images.data(), nine.images.size(), 9);
+    const std::size_t imagesAt = TilesetStreamsOffset + nine.header(tileset_header::packedSize(0));
+    EXPECT_TRUE(std::equal(atLevelNine.begin(), atLevelNine.end(), nine.bytes.begin() + imagesAt));
+}
+
 TEST_F(CompilerTest, TileCountFollowsWholeRowsAndFrames)
 {
     struct Row { int height, frames; std::uint32_t tiles; };
