@@ -41,10 +41,15 @@ struct Job {
     std::vector<std::vector<std::uint8_t>> pieces;
     std::vector<uLong> adlers;
     std::atomic<std::size_t> next{0};
+    // Set when the caller gives up (its progress callback threw): the
+    // workers stop at the next piece, and the caller waits for them before
+    // the data they read goes away.
+    std::atomic<bool> cancelled{false};
 
     std::mutex mutex;
     std::condition_variable finished;
     std::size_t done = 0;
+    std::size_t helpersRunning = 0;
     bool failed = false;
 
     std::size_t pieceLength(std::size_t i) const { return std::min(PieceSize, length - i * PieceSize); }
@@ -85,11 +90,11 @@ void deflatePieces(const std::shared_ptr<Job>& job)
 {
     z_stream z{};
     const bool ready = deflateInit2(&z, job->level, Z_DEFLATED, -WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
-    for (std::size_t run = job->next++; run < job->runCount; run = job->next++) {
+    for (std::size_t run = job->next++; run < job->runCount && !job->cancelled; run = job->next++) {
         const std::size_t first = run * job->piecesPerRun;
         const std::size_t end = std::min(first + job->piecesPerRun, job->pieceCount);
         bool ok = ready;
-        for (std::size_t i = first; i < end; ++i) {
+        for (std::size_t i = first; i < end && !job->cancelled; ++i) {
             ok = ok && deflatePiece(z, *job, i, i == first, job->pieces[i]);
             job->adlers[i] = adler32(adler32(0, Z_NULL, 0), job->data + i * PieceSize,
                                      static_cast<uInt>(job->pieceLength(i)));
@@ -101,6 +106,9 @@ void deflatePieces(const std::shared_ptr<Job>& job)
     }
     if (ready)
         deflateEnd(&z);
+    std::lock_guard lock(job->mutex);
+    --job->helpersRunning;
+    job->finished.notify_all();
 }
 
 void waitForPieces(Job& job, const CompressionProgress& progress)
@@ -140,9 +148,17 @@ std::size_t deflatePiecesOnWorkers(std::vector<std::uint8_t>& out, const void* d
     job->runCount = (job->pieceCount + job->piecesPerRun - 1) / job->piecesPerRun;
 
     const std::size_t helpers = std::min(threads, job->runCount);
+    job->helpersRunning = helpers;
     for (std::size_t k = 0; k < helpers; ++k)
         workers.post([job] { deflatePieces(job); });
-    waitForPieces(*job, progress);
+    try {
+        waitForPieces(*job, progress);
+    } catch (...) {
+        job->cancelled = true;
+        std::unique_lock lock(job->mutex);
+        job->finished.wait(lock, [&] { return job->helpersRunning == 0; });
+        throw;
+    }
     if (job->failed)
         throw std::runtime_error("zlib: deflate failed");
 

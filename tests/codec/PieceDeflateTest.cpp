@@ -5,6 +5,8 @@
 #include "codec/StreamCodec.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <zlib.h>
 
 #include <filesystem>
@@ -155,6 +157,28 @@ TEST(PieceDeflateTest, ProgressRisesToOneOnTheWaitingThread)
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), 1.0);
+    EXPECT_TRUE(out == serial(data));
+}
+
+// A Stop in the compiler's dialog throws out of the progress callback: the
+// exception reaches the caller only after the workers have let go of the
+// data (the caller frees it at once), and the pool goes on working.
+TEST(PieceDeflateTest, AThrowingProgressStopsTheWorkersBeforeItLeaves)
+{
+    CompressionWorkers workers(2);
+    struct Stop {};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto data = std::make_unique<Bytes>(make(Kind::Text, 64 * StreamCodec::PieceSize));
+        Bytes out;
+        EXPECT_THROW(deflatePiecesOnWorkers(out, data->data(), data->size(), 9, workers,
+                                            [](double) { throw Stop{}; }),
+                     Stop);
+        std::fill(data->begin(), data->end(), 0xEE); // what a worker still reading would see
+        data.reset();
+    }
+    const Bytes data = make(Kind::Text, 8 * StreamCodec::PieceSize);
+    Bytes out;
+    deflatePiecesOnWorkers(out, data.data(), data.size(), 9, workers, {});
     EXPECT_TRUE(out == serial(data));
 }
 
