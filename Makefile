@@ -51,12 +51,16 @@ bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLATE_BUILD_TESTS=OFF \
 	      -DTESSELLATE_BUILD_UI=ON
 	cmake --build build-release -j $(JOBS)
-	./build-release/bin/tessellate_bench
-	QT_QPA_PLATFORM=offscreen ./build-release/bin/tessellate_ui_bench
-	bash bench/idle_cpu.sh build-release/bin
-	./build-release/bin/tessellate_ui_bench --write-level build-release/bench-large.qmp
-	bash bench/idle_cpu.sh build-release/bin 10 build-release/bench-large.qmp idle-cpu-large-level
-	bash bench/peer_tiled.sh build-release/bin
+	@# Every benchmark runs even when an earlier one is over its limit, so one
+	@# run shows all the ratios; the target fails at the end if any was over.
+	@failed=0; \
+	./build-release/bin/tessellate_bench || failed=1; \
+	QT_QPA_PLATFORM=offscreen ./build-release/bin/tessellate_ui_bench || failed=1; \
+	bash bench/idle_cpu.sh build-release/bin || failed=1; \
+	./build-release/bin/tessellate_ui_bench --write-level build-release/bench-large.qmp || failed=1; \
+	bash bench/idle_cpu.sh build-release/bin 10 build-release/bench-large.qmp idle-cpu-large-level || failed=1; \
+	bash bench/peer_tiled.sh build-release/bin || failed=1; \
+	if [ $$failed -ne 0 ]; then echo "bench: some ratios are over their limits (see above)"; exit 1; fi
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip

@@ -70,16 +70,19 @@ bool deflatePiece(z_stream& z, Job& job, std::size_t i, bool startsRun, std::vec
             return false;
     }
     // A piece never compresses to more than this; the flush must finish in
-    // one call, as in the serial writer.
-    out.resize(4 * PieceSize);
+    // one call, as in the serial writer. The piece is compressed into one
+    // buffer a thread keeps and copied out at its size: a fresh full-size
+    // buffer for each piece would zero and fault in far more memory than
+    // the compressed data needs.
+    thread_local std::vector<std::uint8_t> buffer(4 * PieceSize);
     z.next_in = const_cast<Bytef*>(job.data + start);
     z.avail_in = static_cast<uInt>(length);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
+    z.next_out = buffer.data();
+    z.avail_out = static_cast<uInt>(buffer.size());
     const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
     if ((last ? result != Z_STREAM_END : result != Z_OK) || z.avail_in != 0 || z.avail_out == 0)
         return false;
-    out.resize(out.size() - z.avail_out);
+    out.assign(buffer.data(), z.next_out);
     return true;
 }
 
@@ -100,8 +103,11 @@ void deflatePieces(const std::shared_ptr<Job>& job)
                                      static_cast<uInt>(job->pieceLength(i)));
             std::lock_guard lock(job->mutex);
             job->failed = job->failed || !ok;
-            ++job->done;
-            job->finished.notify_all();
+            // Only the last piece wakes the caller: it reports progress on
+            // its own clock, and a wake-up per piece would take the core
+            // from the other worker.
+            if (++job->done == job->pieceCount)
+                job->finished.notify_all();
         }
     }
     if (ready)
@@ -144,7 +150,7 @@ std::size_t deflatePiecesOnWorkers(std::vector<std::uint8_t>& out, const void* d
     // Four runs a worker by default: enough to even out the workers' shares,
     // few enough that priming the history stays a small part of the work.
     const std::size_t threads = workers.threadCount();
-    job->piecesPerRun = piecesPerRun > 0 ? piecesPerRun : (job->pieceCount + 4 * threads - 1) / (4 * threads);
+    job->piecesPerRun = piecesPerRun > 0 ? piecesPerRun : (job->pieceCount + 8 * threads - 1) / (8 * threads);
     job->runCount = (job->pieceCount + job->piecesPerRun - 1) / job->piecesPerRun;
 
     const std::size_t helpers = std::min(threads, job->runCount);

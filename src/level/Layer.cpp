@@ -130,10 +130,14 @@ bool Layer::hasUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) co
 
 std::uint32_t Layer::highestPlainTile() const
 {
-    std::uint32_t highest = 0;
-    for (TileWord w : tiles_)
-        if (!isAnimated(w))
-            highest = std::max<std::uint32_t>(highest, tileIndex(w));
+    // Branch-free in 16 bits so that the compiler can scan many words at a
+    // time: saving a large level reads every cell here.
+    TileWord highest = 0;
+    for (TileWord w : tiles_) {
+        const TileWord plainMask = static_cast<TileWord>((w >> 15) - 1); // 0 for an animated word
+        const TileWord plain = static_cast<TileWord>(w & TileIndexMask & plainMask);
+        highest = std::max(highest, plain);
+    }
     return highest;
 }
 

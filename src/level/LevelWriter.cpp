@@ -291,16 +291,9 @@ struct Writer {
         header.text(header::B1Filename, TextFieldSize, doc.properties.b1Filename);
         header.u16(header::Version, Version202);
 
-        std::vector<std::uint8_t> infoBytes(InfoSize, 0);
-        FieldWriter info(infoBytes);
-        const int animCount = doc.animTileCount();
-        fillInfo(info, animCount);
-        status.setStatus("Writing Tile Flip Info");
-        fillTileSlotsAndAnimTiles(info, animCount);
-        animOffset = chooseAnimOffset(animCount);
-        info.u16(info::AnimOffset, animOffset);
-        // The event map does not depend on the grouping: when the workers
-        // compress it, they start at once and the grouping runs beside them.
+        // The event map depends on nothing the writer works out: when the
+        // workers compress it, they start at once, and the scan for the
+        // tiles in use and the grouping run beside them.
         const EventCells& events = doc.layer(SpriteLayerIndex).events();
         const std::size_t eventBytes = events.size() * sizeof(EventWord);
         std::vector<std::uint8_t> eventStream;
@@ -311,6 +304,14 @@ struct Writer {
                 StreamCodec::write(eventStream, events.data(), eventBytes, compressionLevel,
                                    [&](double fraction) { eventsDone = fraction; });
             });
+        std::vector<std::uint8_t> infoBytes(InfoSize, 0);
+        FieldWriter info(infoBytes);
+        const int animCount = doc.animTileCount();
+        fillInfo(info, animCount);
+        status.setStatus("Writing Tile Flip Info");
+        fillTileSlotsAndAnimTiles(info, animCount);
+        animOffset = chooseAnimOffset(animCount);
+        info.u16(info::AnimOffset, animOffset);
         // Grouping comes before the other compression: it finds the mirrored
         // tiles for the block, and a level whose groups do not fit is refused
         // before more work is wasted on it.
