@@ -4,7 +4,7 @@
 //
 // The bytes are a recipe, so that a few kilobytes of fuzz input make streams
 // of several 16 KiB pieces: the first two give the length (up to 6 pieces
-// and a bit), the rest are read in turn as commands: a literal run of the
+// and a bit) and the compression level, the rest are read in turn as commands: a literal run of the
 // next bytes, or a copy of earlier stream bytes from up to 36 KiB back,
 // which puts matches across piece borders and at the window's far end.
 #include "codec/PieceDeflate.h"
@@ -15,33 +15,55 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
+// Built a run at a time with memcpy: a loop per byte would spend most of
+// the fuzzer's time in its own comparison hooks instead of in the codec.
 std::vector<std::uint8_t> streamFrom(const std::uint8_t* data, std::size_t size)
 {
     const std::size_t length = (std::size_t(data[0]) % 7) * tsl::StreamCodec::PieceSize
                                + (std::size_t(data[1]) << 6) % tsl::StreamCodec::PieceSize;
-    std::vector<std::uint8_t> stream;
-    stream.reserve(length);
+    std::vector<std::uint8_t> stream(length);
+    std::uint8_t* out = stream.data();
     const std::uint8_t* recipe = data + 2;
     const std::size_t recipeSize = size - 2;
-    std::size_t at = 0;
-    auto next = [&] { return recipeSize == 0 ? std::uint8_t(0) : recipe[at++ % recipeSize]; };
-    while (stream.size() < length) {
+    std::size_t at = 0;   // next recipe byte, cyclic
+    std::size_t made = 0; // stream bytes so far
+    auto next = [&] {
+        if (recipeSize == 0)
+            return std::uint8_t(0);
+        const std::uint8_t b = recipe[at];
+        at = at + 1 == recipeSize ? 0 : at + 1;
+        return b;
+    };
+    while (made < length) {
         const std::uint8_t command = next();
-        const std::size_t run = 1 + (command & 0x3F) * ((command & 0x40) ? 8 : 1);
-        if ((command & 0x80) && !stream.empty()) {
+        const std::size_t run = std::min<std::size_t>(1 + (command & 0x3F) * ((command & 0x40) ? 8 : 1), length - made);
+        if ((command & 0x80) && made > 0) {
             const std::size_t high = next();
             const std::size_t far = (high << 8 | next()) * 37u;
-            const std::size_t distance = 1 + far % std::min<std::size_t>(stream.size(), 36864);
-            for (std::size_t k = 0; k < run && stream.size() < length; ++k)
-                stream.push_back(stream[stream.size() - distance]);
+            const std::size_t distance = 1 + far % std::min<std::size_t>(made, 36864);
+            // A copy that overlaps itself repeats its first `distance` bytes.
+            for (std::size_t done = 0; done < run;) {
+                const std::size_t chunk = std::min(run - done, distance);
+                std::memcpy(out + made + done, out + made + done - distance, chunk);
+                done += chunk;
+            }
+        } else if (recipeSize == 0) {
+            std::memset(out + made, 0, run);
         } else {
-            for (std::size_t k = 0; k < run && stream.size() < length; ++k)
-                stream.push_back(next());
+            for (std::size_t done = 0; done < run;) {
+                const std::size_t chunk = std::min(run - done, recipeSize - at);
+                std::memcpy(out + made + done, recipe + at, chunk);
+                done += chunk;
+                at = (at + chunk) % recipeSize;
+            }
         }
+        made += run;
     }
     return stream;
 }
@@ -55,11 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static tsl::CompressionWorkers workers(2);
     const std::vector<std::uint8_t> stream = streamFrom(data, size);
 
+    // Every level that the codec gives to the workers (4 to 9; the files
+    // use 9). The lower levels search shorter match chains, so the fuzzer
+    // gets through far more inputs than at level 9 alone.
+    const int level = 4 + (data[0] / 7) % 6;
     std::vector<std::uint8_t> serial, pieces;
-    tsl::StreamCodec::writeSerial(serial, stream.data(), stream.size());
+    tsl::StreamCodec::writeSerial(serial, stream.data(), stream.size(), level);
     // Runs of one to three pieces per deflate state.
-    tsl::deflatePiecesOnWorkers(pieces, stream.data(), stream.size(), tsl::StreamCodec::FileCompressionLevel, workers,
-                                {}, 1 + data[1] % 3);
+    tsl::deflatePiecesOnWorkers(pieces, stream.data(), stream.size(), level, workers, {}, 1 + data[1] % 3);
 
     std::vector<std::uint8_t> back(stream.size() + 1);
     uLongf backSize = static_cast<uLongf>(back.size());
