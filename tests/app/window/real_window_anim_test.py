@@ -137,10 +137,7 @@ def check_animation(bin_dir, level, shot, log):
         return "animated tile %d with frames %s painted at (%d, %d) on layer %d, %d pictures seen, saved" % (
             used, FRAMES, x, y, layer_index + 1, pictures)
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        xwindow.release(display, process)
 
 
 def main():

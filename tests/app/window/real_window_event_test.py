@@ -157,10 +157,7 @@ def check_events(bin_dir, level, shot, log):
         return "cell (%d, %d) %#x -> (none) %#x, cell (%d, %d) -> Test Point (%d); undo, redo, saved" % (
             ex, ey, old_word, old_word & KEEPS, nx, ny, test_point)
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        xwindow.release(display, process)
 
 
 def main():

@@ -111,10 +111,7 @@ def check_layer_size(bin_dir, level, shot, log):
         return "layer 5 %dx%d -> %dx%d through the dialog, saved and read back; undone" % (
             (old["width"], old["height"]) + NEW_SIZE)
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        xwindow.release(display, process)
 
 
 def main():

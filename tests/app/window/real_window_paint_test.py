@@ -227,10 +227,7 @@ def check_painting(bin_dir, level, shot, log):
         return "layer %d, cell (%d, %d) word %#x mirrored over four cells, one erased; saved and read back" % (
             layer_index, x, y, word)
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        xwindow.release(display, process)
 
 
 def run_on_sample_copy(check, prefix):

@@ -116,11 +116,7 @@ def check_recovery(bin_dir, level, recovery, shot, log):
             raise Failure("recovery files were left after a clean close: %s" % copies())
         return "layer %d, cell (%d, %d): painted, autosaved, killed, recovered and saved" % (layer_index, x, y)
     finally:
-        display.close()
-        for process in (first, second):
-            if process and process.poll() is None:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
+        xwindow.release(display, first, second)
 
 
 def main():

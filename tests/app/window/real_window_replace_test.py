@@ -97,10 +97,7 @@ def check_replace(bin_dir, level, shot, log):
         paint.close_editor(display, window, process)
         return "profile \"Fruit to orbs\" replaced %d events; saved and read back; undone" % changes
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        xwindow.release(display, process)
 
 
 def main():

@@ -113,10 +113,7 @@ def check_editor(editor, level, shot, log):
         return "window '%s' %dx%d, %d colours, grey spread %.3f, keys after a dialog, exit code 0" % (
             window.title, window.width, window.height, colours, spread)
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)  # with anything it started
-            process.wait()
+        xwindow.release(display, process)
 
 
 def main():

@@ -189,10 +189,7 @@ def check_tileset(bin_dir, level, shot, log):
         return "%s built from %s (%d tiles), chosen in the tiles view, saved with the level" % (
             TILESET, SOURCE, ours["tileCount"])
     finally:
-        display.close()
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        xwindow.release(display, process)
 
 
 def main():

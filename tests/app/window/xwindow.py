@@ -10,6 +10,8 @@ Also usable from a shell:
     python3 xwindow.py activate TITLE_PREFIX SECONDS   the same, and gives the window the focus
     python3 xwindow.py close ID
 """
+import os
+import signal
 import ctypes
 import ctypes.util
 import sys
@@ -193,3 +195,13 @@ def _main(argv):
 
 if __name__ == "__main__":
     sys.exit(_main(sys.argv))
+
+
+def release(display, *processes):
+    """Closes the display connection and kills what is still running of the
+    editors a test started (with anything they started)."""
+    display.close()
+    for process in processes:
+        if process and process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
