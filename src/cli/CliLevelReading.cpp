@@ -34,4 +34,20 @@ std::optional<std::vector<std::uint8_t>> readLevelFile(LevelDocument& doc, const
     return bytes;
 }
 
+DrawableLevel::DrawableLevel(const std::string& levelPath, std::optional<std::string> password)
+    : prompter(levelPath, std::move(password)), doc(std::make_unique<LevelDocument>(prompter, status))
+{
+}
+
+DrawableLevel::~DrawableLevel() = default;
+
+bool DrawableLevel::read(const std::string& levelPath)
+{
+    if (!readLevelFile(*doc, levelPath))
+        return false;
+    doc->loadLevelTileset(doc->properties.tilesetName);
+    doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
+    return true;
+}
+
 } // namespace tsl

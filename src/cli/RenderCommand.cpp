@@ -113,19 +113,16 @@ int runRender(int argc, char** argv)
     const std::string& levelPath = args.files[0];
     const std::string& picturePath = args.files[1];
 
-    CliPrompter prompter(levelPath, args.password);
-    NullStatusSink status;
-    auto doc = std::make_unique<LevelDocument>(prompter, status);
-    if (!readLevelFile(*doc, levelPath))
+    DrawableLevel level(levelPath, args.password);
+    if (!level.read(levelPath))
         return 1;
-    doc->loadLevelTileset(doc->properties.tilesetName);
-    doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
+    auto& doc = level.doc;
     if (!renderableSize(*doc, args.options)) {
         std::fprintf(stderr, "render: layer %d has no cells\n",
                      (args.options.allLayers ? SpriteLayerIndex : args.options.layer) + 1);
         return 1;
     }
-    LevelRender render(*doc, args.options, prompter);
+    LevelRender render(*doc, args.options, level.prompter);
     RenderProgress progress(render.height());
     try {
         const std::vector<std::uint8_t> png = writeRgbaPng(render.width(), render.height(), [&](int y, std::uint8_t* row) {

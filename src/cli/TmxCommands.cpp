@@ -62,15 +62,10 @@ int runExportTmx(int argc, char** argv)
     const std::string& levelPath = args.files[0];
     const std::string& mapPath = args.files[1];
 
-    CliPrompter prompter(levelPath, args.password);
-    NullStatusSink status;
-    auto doc = std::make_unique<LevelDocument>(prompter, status);
-    if (!readLevelFile(*doc, levelPath))
+    DrawableLevel level(levelPath, args.password);
+    if (!level.read(levelPath))
         return 1;
-    // The tiles and the event names come from the program folder, as in the
-    // editor; a missing tileset is reported and its tiles stay transparent.
-    doc->loadLevelTileset(doc->properties.tilesetName);
-    doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
+    auto& doc = level.doc;
 
     const std::string stem = withoutExtension(mapPath);
     const std::string tilesetPath = stem + ".tsx", picturePath = stem + "-tiles.png";
