@@ -118,6 +118,12 @@ void TilesetOrganizerDialog::resizeEvent(QResizeEvent* event)
     setColumnWidths();
 }
 
+void TilesetOrganizerDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setColumnWidths();
+}
+
 void TilesetOrganizerDialog::refresh()
 {
     setup_.list.rescan(setup_.programFolder);

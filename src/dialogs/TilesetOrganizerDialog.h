@@ -53,6 +53,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The list has its real width only once the dialog is laid out for showing.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillList();
