@@ -1,6 +1,7 @@
 #include "dialogs/LayerPropertiesDialog.h"
 
 #include "dialogs/DialogUnits.h"
+#include "dialogs/PropertyDialogButtons.h"
 #include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 
@@ -65,15 +66,10 @@ LayerPropertiesDialog::LayerPropertiesDialog(LevelDocument& document, int layer,
     // the values to change them and needs OK to keep the layer shown.
     setFixedSize(du.x(250), du.y(200));
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
-    okButton_->setGeometry(du.rect(203, 7, 40, 13));
-    okButton_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(du.rect(203, 23, 40, 13));
-    cancel->setAutoDefault(false);
-    helpButton_ = new QPushButton(QStringLiteral("&Help..."), this);
-    helpButton_->setGeometry(du.rect(203, 49, 40, 13));
-    helpButton_->setAutoDefault(false);
+    const PropertyDialogButtons buttons = addPropertyDialogButtons(this, du);
+    okButton_ = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    helpButton_ = buttons.help;
 
     (new QGroupBox(QStringLiteral("Layer"), this))->setGeometry(du.rect(7, 7, 188, 32));
     layerList_ = new QComboBox(this);

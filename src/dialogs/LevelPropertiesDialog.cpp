@@ -1,6 +1,7 @@
 #include "dialogs/LevelPropertiesDialog.h"
 
 #include "dialogs/DialogUnits.h"
+#include "dialogs/PropertyDialogButtons.h"
 #include "level/LevelDocument.h"
 
 #include <QCheckBox>
@@ -59,15 +60,10 @@ LevelPropertiesDialog::LevelPropertiesDialog(LevelDocument& document,
     setFixedSize(du.x(250), du.y(260));
     const LevelPropertyValues values = levelPropertyValues(document_);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(du.rect(203, 7, 40, 13));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(du.rect(203, 23, 40, 13));
-    cancel->setAutoDefault(false);
-    helpButton_ = new QPushButton(QStringLiteral("&Help..."), this);
-    helpButton_->setGeometry(du.rect(203, 49, 40, 13));
-    helpButton_->setAutoDefault(false);
+    const PropertyDialogButtons buttons = addPropertyDialogButtons(this, du);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    helpButton_ = buttons.help;
 
     (new QGroupBox(QStringLiteral("General"), this))->setGeometry(du.rect(7, 7, 188, 77));
     for (std::size_t i = 0; i < textFields_.size(); ++i) {
