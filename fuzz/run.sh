@@ -39,7 +39,11 @@ if [ ${#targets[@]} -eq 0 ]; then
     done
 fi
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export ASAN_OPTIONS=detect_leaks=1
+# A smaller quarantine than ASan's 256 MiB: the picture readers may allocate
+# 16 million pixels for a few header bytes, and with the default quarantine
+# those freed blocks pile up until a long run crosses -rss_limit_mb, a memory
+# "finding" that says nothing about the code.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
 common=(-rss_limit_mb=2048 -timeout=60 -print_final_stats=1)
 # The fixed exploration runs without address randomisation: libFuzzer learns
 # from the values the code compares, and some are addresses (the standard
@@ -90,7 +94,9 @@ explore_fixed() {
         echo "fuzz/check-runs.txt has no line for $t"
         return 1
     fi
-    corpus=$(mktemp -d)
+    # A name of fixed length in a fixed place, for the same reason as the
+    # emptied environment below.
+    corpus=$(mktemp -d /tmp/tessellate-corpus.XXXXXXXX)
     log=$(mktemp)
     local n=0 file
     while IFS= read -r file; do
@@ -99,8 +105,13 @@ explore_fixed() {
     done < <(committed_files "$t")
     status=0
     # -reload=0: rereading the corpus folder every second would make what is
-    # run depend on the clock.
-    "${fixed_addresses[@]}" "$build/fuzz/$t" "${common[@]}" -seed=1 -runs="$runs" -reload=0 \
+    # run depend on the clock. The environment is emptied and the program
+    # named by a relative path so that the start of the stack, and with it
+    # every stack address the code compares, is the same on every machine:
+    # with the caller's environment, a longer HOME or PATH steered the
+    # mutations elsewhere and CI explored other inputs than a developer.
+    "${fixed_addresses[@]}" env -i PATH=/usr/bin:/bin ASAN_OPTIONS="$ASAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" \
+        "$build/fuzz/$t" "${common[@]}" -seed=1 -runs="$runs" -reload=0 \
         -artifact_prefix="$build/$t-" \
         "$corpus" > "$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
