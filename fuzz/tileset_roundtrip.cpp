@@ -62,6 +62,8 @@ CompileWork makeWork(FuzzedDataProvider& in)
     // the format holds, for the limits of the streams.
     const std::uint8_t count = in.ConsumeIntegral<std::uint8_t>();
     work.tileCount = count < 250 ? 1u + count : MaxCompiledTiles - (255u - count);
+    work.images.reserve(work.tileCount);
+    work.masks.reserve(work.tileCount);
     for (std::uint32_t t = 0; t < work.tileCount; ++t) {
         const std::uint8_t pick = in.ConsumeIntegral<std::uint8_t>();
         TileImage image = images[pick % kinds];

@@ -48,10 +48,12 @@ std::size_t StreamCodec::writeSerial(std::vector<std::uint8_t>& out, const void*
 
 struct StreamCodec::Deflater::State {
     z_stream z{};
+    int compressionLevel = FileCompressionLevel;
 };
 
 StreamCodec::Deflater::Deflater(int compressionLevel) : state_(new State)
 {
+    state_->compressionLevel = compressionLevel;
     if (deflateInit(&state_->z, compressionLevel) != Z_OK) {
         delete state_;
         throw std::runtime_error("zlib: deflateInit failed");
@@ -62,6 +64,15 @@ StreamCodec::Deflater::~Deflater()
 {
     deflateEnd(&state_->z);
     delete state_;
+}
+
+std::size_t StreamCodec::Deflater::compress(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                                           const CompressionProgress& progress)
+{
+    const int level = state_->compressionLevel;
+    if (usesWorkers(length, level))
+        return deflatePiecesOnWorkers(out, data, length, level, CompressionWorkers::shared(), progress);
+    return write(out, data, length, progress);
 }
 
 std::size_t StreamCodec::Deflater::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,

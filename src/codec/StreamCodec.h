@@ -67,6 +67,10 @@ public:
         // Appends one complete stream of data to out; returns its size.
         std::size_t write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                           const CompressionProgress& progress = {});
+        // As StreamCodec::write: a stream long enough for the workers goes
+        // to them, a shorter one through this zlib state.
+        std::size_t compress(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
+                             const CompressionProgress& progress = {});
 
     private:
         struct State;

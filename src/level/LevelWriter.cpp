@@ -331,10 +331,7 @@ struct Writer {
         auto stream = [&](int n, const char* text, const void* data, std::size_t length) {
             status.setStatus(text);
             const CompressionProgress progress = [&](double fraction) { status.setProgress(text, fraction); };
-            sizes[2 * n] = static_cast<std::uint32_t>(
-                StreamCodec::usesWorkers(length, compressionLevel)
-                    ? StreamCodec::write(file, data, length, compressionLevel, progress)
-                    : deflater.write(file, data, length, progress));
+            sizes[2 * n] = static_cast<std::uint32_t>(deflater.compress(file, data, length, progress));
             sizes[2 * n + 1] = static_cast<std::uint32_t>(length);
         };
         stream(0, "Compressing Level Header", infoBytes.data(), infoBytes.size());

@@ -69,6 +69,23 @@ struct Bucket {
     bool full() const { return occupied.all(); }
 };
 
+// A candidate bucket of the filling loop and its colours per use.
+struct BucketTurn {
+    float ratio;
+    std::size_t candidate;
+};
+
+float colourRatio(const Bucket& bucket)
+{
+    return float(bucket.colourCount) / float(bucket.usage);
+}
+
+// Heap order: the lowest ratio on top, the first candidate on ties.
+bool laterTurn(const BucketTurn& a, const BucketTurn& b)
+{
+    return a.ratio > b.ratio || (a.ratio == b.ratio && a.candidate > b.candidate);
+}
+
 // The top six bits of R, G and B as one number below 2^18.
 std::uint32_t similarityKey(std::uint32_t colour)
 {
@@ -279,18 +296,19 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
     // in every case where the slots do fill up the result is the same.
     bool mayBeStuck = true; // recheck after every slot taken
     std::vector<FreeRuns> freeRuns(candidates);
+    // Each turn adds to the bucket with the fewest colours per use (the
+    // first of them on ties). Only that bucket's ratio changes, so the
+    // candidates wait in a heap instead of being compared all again for
+    // each of the up to 256 slots.
+    std::vector<BucketTurn> turns;
+    if (!noUsage) {
+        turns.reserve(candidates);
+        for (std::size_t c = 0; c < candidates; ++c)
+            turns.push_back({colourRatio(buckets[c]), c});
+        std::make_heap(turns.begin(), turns.end(), laterTurn);
+    }
     while (remapper.freeSlots > 0) {
-        std::size_t chosen = 0;
-        if (!noUsage) {
-            float best = 0;
-            for (std::size_t c = 0; c < candidates; ++c) {
-                float ratio = float(buckets[c].colourCount) / float(buckets[c].usage);
-                if (c == 0 || ratio < best) {
-                    best = ratio;
-                    chosen = c;
-                }
-            }
-        }
+        const std::size_t chosen = noUsage ? 0 : turns.front().candidate;
         if (mayBeStuck) {
             bool stuck = true;
             for (std::size_t c = 0; c < candidates && stuck; ++c)
@@ -305,6 +323,11 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
         const std::uint32_t y = takeNextFreeY(bucket, freeRuns[chosen]);
         ++bucket.colourCount;
         bool tookSlot = remapper.place(ColourKey::from(bucket.number, y).colour(), -1);
+        if (!noUsage) {
+            std::pop_heap(turns.begin(), turns.end(), laterTurn);
+            turns.back().ratio = colourRatio(bucket);
+            std::push_heap(turns.begin(), turns.end(), laterTurn);
+        }
         if (tookSlot || (!wasFull && bucket.full()))
             mayBeStuck = true;
     }

@@ -22,6 +22,10 @@ struct Tileset {
     std::uint32_t tileCount = 0;               // 0 when no tileset is loaded or loading failed
     std::array<std::uint8_t, 256 * 4> palette{}; // R, G, B, 0 per entry
     std::array<TileRecord, TileSlotCount> slots;
+    // Slots from this one on hold the empty image and mask of reset(): a
+    // tileset load fills the slots below its tile count and resets only
+    // those an earlier load filled, not the whole megabyte every time.
+    std::uint32_t filledSlots = 0;
 };
 
 } // namespace tsl

@@ -87,8 +87,9 @@ void fillSlots(Tileset& tileset, const InflatedStreams& streams)
             record.mask[y] = masks.readU32(mask + 4 * y);
         record.computeOpaqueRows();
     }
-    for (std::uint32_t i = count; i < TileSlotCount; ++i)
+    for (std::uint32_t i = count; i < tileset.filledSlots; ++i)
         tileset.slots[i].reset(false); // tile type and event belong to the level
+    tileset.filledSlots = count;
     tileset.tileCount = count;
 }
 

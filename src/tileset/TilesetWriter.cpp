@@ -100,7 +100,7 @@ bool inGameRange(const TileImage& image)
 class Writer {
 public:
     Writer(CompileWork& work, CompileFeedback& feedback, int compressionLevel)
-        : work_(work), feedback_(feedback), compressionLevel_(compressionLevel), n_(work.tileCount),
+        : work_(work), feedback_(feedback), deflater_(compressionLevel), n_(work.tileCount),
           info_(tileset_info::Size, 0)
     {
     }
@@ -244,11 +244,10 @@ private:
     void compressWithProgress(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& stream, int step,
                               std::size_t s)
     {
-        std::size_t packed = StreamCodec::write(file, stream.data(), stream.size(), compressionLevel_,
-                                                [&](double fraction) {
-                                                    feedback_.progress(step, fraction);
-                                                    feedback_.pump();
-                                                });
+        std::size_t packed = deflater_.compress(file, stream.data(), stream.size(), [&](double fraction) {
+            feedback_.progress(step, fraction);
+            feedback_.pump();
+        });
         writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(s), std::uint32_t(packed));
         writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(s), std::uint32_t(stream.size()));
     }
@@ -265,7 +264,7 @@ private:
         header[tileset_header::Version] = std::uint8_t(TilesetVersion);
         header[tileset_header::Version + 1] = std::uint8_t(TilesetVersion >> 8);
 
-        std::size_t packed = StreamCodec::write(file, info_.data(), info_.size(), compressionLevel_);
+        std::size_t packed = deflater_.compress(file, info_.data(), info_.size());
         writeLe32(file.data() + FileNoteSize + tileset_header::packedSize(0), std::uint32_t(packed));
         writeLe32(file.data() + FileNoteSize + tileset_header::unpackedSize(0), std::uint32_t(info_.size()));
         compressWithProgress(file, images_, CompilerProgress::CompressingImages, 1);
@@ -281,7 +280,9 @@ private:
 
     CompileWork& work_;
     CompileFeedback& feedback_;
-    const int compressionLevel_;
+    // One zlib state for the streams too short for the workers: setting one
+    // up costs more than compressing the info block.
+    StreamCodec::Deflater deflater_;
     const std::uint32_t n_;
     std::vector<std::uint8_t> info_;
     std::vector<std::uint8_t> images_;

@@ -47,6 +47,7 @@ TEST(TilesetReaderTest, FillsSlotsOfTheCountAndResetsTheRest)
         tileset.slots[i].tileEvent = 0x1234;
         tileset.slots[i].image.fill(99);
     }
+    tileset.filledSlots = 701; // as an earlier load of 701 tiles leaves them
     ASSERT_EQ(readTileset(tileset, threeTiles().build()), "");
 
     EXPECT_EQ(tileset.tileCount, 3u);
@@ -73,6 +74,29 @@ TEST(TilesetReaderTest, FillsSlotsOfTheCountAndResetsTheRest)
         EXPECT_EQ(rest.tileType, 4) << i;
         EXPECT_EQ(rest.tileEvent, 0x1234u) << i;
     }
+}
+
+TEST(TilesetReaderTest, ASmallerTilesetAfterALargerOneLeavesNoOldTiles)
+{
+    TilesetFileBuilder five = threeTiles();
+    five.setCount(5);
+    five.setImageOffset(3, five.addImage(11));
+    five.setImageOffset(4, five.addImage(12));
+    five.setMaskOffset(3, five.addMask(0x300));
+    five.setMaskOffset(4, five.addMask(0x400));
+    Tileset tileset;
+    ASSERT_EQ(readTileset(tileset, five.build()), "");
+    ASSERT_EQ(tileset.slots[4].image[0], 12);
+
+    ASSERT_EQ(readTileset(tileset, threeTiles().build()), "");
+    for (int i : {3, 4}) {
+        EXPECT_EQ(tileset.slots[i].image[0], 0) << i;
+        EXPECT_EQ(tileset.slots[i].mask[0], 0xF0F0F0F0u) << i;
+        EXPECT_EQ(tileset.slots[i].opaqueRows, 0u) << i;
+    }
+    // And the larger one again fills them.
+    ASSERT_EQ(readTileset(tileset, five.build()), "");
+    EXPECT_EQ(tileset.slots[3].image[0], 11);
 }
 
 TEST(TilesetReaderTest, TilesSharingAnOffsetShowTheSameImage)
