@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -47,23 +48,38 @@ std::size_t StreamCodec::writeSerial(std::vector<std::uint8_t>& out, const void*
 }
 
 struct StreamCodec::Deflater::State {
+    explicit State(int level) : compressionLevel(level)
+    {
+        if (deflateInit(&z, level) != Z_OK)
+            throw std::runtime_error("zlib: deflateInit failed");
+    }
+    ~State() { deflateEnd(&z); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     z_stream z{};
-    int compressionLevel = FileCompressionLevel;
+    const int compressionLevel;
 };
 
-StreamCodec::Deflater::Deflater(int compressionLevel) : state_(new State)
+namespace {
+// Setting up a zlib state costs a quarter of a megabyte of fresh memory, more
+// than compressing a small stream: a thread keeps the last state it finished
+// with for its next save (every write starts with a reset, so nothing of the
+// previous stream carries over).
+thread_local std::unique_ptr<StreamCodec::Deflater::State> spareState;
+} // namespace
+
+StreamCodec::Deflater::Deflater(int compressionLevel)
 {
-    state_->compressionLevel = compressionLevel;
-    if (deflateInit(&state_->z, compressionLevel) != Z_OK) {
-        delete state_;
-        throw std::runtime_error("zlib: deflateInit failed");
-    }
+    if (spareState && spareState->compressionLevel == compressionLevel)
+        state_ = spareState.release();
+    else
+        state_ = new State(compressionLevel);
 }
 
 StreamCodec::Deflater::~Deflater()
 {
-    deflateEnd(&state_->z);
-    delete state_;
+    spareState.reset(state_);
 }
 
 std::size_t StreamCodec::Deflater::compress(std::vector<std::uint8_t>& out, const void* data, std::size_t length,

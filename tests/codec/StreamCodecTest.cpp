@@ -56,6 +56,29 @@ TEST(StreamCodecTest, DeflaterWritesEachStreamAsAFreshOne)
     }
 }
 
+// A thread keeps its last zlib state for the next stream, also one whose
+// stream stopped halfway (a cancelled save): the next stream must still be
+// what zlib alone makes of it.
+TEST(StreamCodecTest, AStateLeftHalfwayIsNotCarriedIntoTheNextStream)
+{
+    struct Stop {};
+    const auto large = pattern(3 * StreamCodec::PieceSize);
+    std::vector<std::uint8_t> abandoned;
+    EXPECT_THROW(StreamCodec::writeSerial(abandoned, large.data(), large.size(), StreamCodec::FileCompressionLevel,
+                                          [](double) { throw Stop{}; }),
+                 Stop);
+
+    const auto small = pattern(5000);
+    std::vector<std::uint8_t> ours;
+    StreamCodec::writeSerial(ours, small.data(), small.size());
+    std::vector<std::uint8_t> zlibs(compressBound(uLong(small.size())));
+    uLongf zlibSize = uLongf(zlibs.size());
+    ASSERT_EQ(compress2(zlibs.data(), &zlibSize, small.data(), uLong(small.size()), StreamCodec::FileCompressionLevel),
+              Z_OK);
+    zlibs.resize(zlibSize);
+    EXPECT_EQ(ours, zlibs);
+}
+
 TEST(StreamCodecTest, ReadRefusesWrongSizeAndDamage)
 {
     const auto data = pattern(5000);
