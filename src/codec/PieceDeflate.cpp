@@ -1,5 +1,6 @@
 #include "codec/PieceDeflate.h"
 
+#include "codec/DeflateState.h"
 #include "codec/StreamCodec.h"
 
 #include <zlib.h>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace tsl {
@@ -20,7 +22,6 @@ constexpr std::size_t PieceSize = StreamCodec::PieceSize;
 // All a match can reach back: zlib's window at 15 window bits.
 constexpr std::size_t HistorySize = 32768;
 constexpr int WindowBits = 15;
-constexpr int MemoryLevel = 8; // deflateInit's default
 
 // The header deflateInit writes for a level, with no preset dictionary.
 std::array<std::uint8_t, 2> zlibHeader(int compressionLevel)
@@ -91,8 +92,14 @@ bool deflatePiece(z_stream& z, Job& job, std::size_t i, bool startsRun, std::vec
 // writer's does, so only a run's first piece pays for priming the history.
 void deflatePieces(const std::shared_ptr<Job>& job)
 {
-    z_stream z{};
-    const bool ready = deflateInit2(&z, job->level, Z_DEFLATED, -WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    std::optional<DeflateState> state;
+    try {
+        state.emplace(job->level, DeflateState::Kind::Raw);
+    } catch (...) { // no memory for it: the job fails, the caller says so
+    }
+    const bool ready = state.has_value();
+    z_stream unused{};
+    z_stream& z = ready ? state->z() : unused;
     for (std::size_t run = job->next++; run < job->runCount && !job->cancelled; run = job->next++) {
         const std::size_t first = run * job->piecesPerRun;
         const std::size_t end = std::min(first + job->piecesPerRun, job->pieceCount);
@@ -110,8 +117,7 @@ void deflatePieces(const std::shared_ptr<Job>& job)
                 job->finished.notify_all();
         }
     }
-    if (ready)
-        deflateEnd(&z);
+    state.reset();
     std::lock_guard lock(job->mutex);
     --job->helpersRunning;
     job->finished.notify_all();

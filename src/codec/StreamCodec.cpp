@@ -1,5 +1,6 @@
 #include "codec/StreamCodec.h"
 
+#include "codec/DeflateState.h"
 #include "codec/PieceDeflate.h"
 
 #include <zlib.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -48,44 +48,21 @@ std::size_t StreamCodec::writeSerial(std::vector<std::uint8_t>& out, const void*
 }
 
 struct StreamCodec::Deflater::State {
-    explicit State(int level) : compressionLevel(level)
-    {
-        if (deflateInit(&z, level) != Z_OK)
-            throw std::runtime_error("zlib: deflateInit failed");
-    }
-    ~State() { deflateEnd(&z); }
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-
-    z_stream z{};
-    const int compressionLevel;
+    explicit State(int level) : deflate(level, DeflateState::Kind::ZlibStream) {}
+    DeflateState deflate;
 };
 
-namespace {
-// Setting up a zlib state costs a quarter of a megabyte of fresh memory, more
-// than compressing a small stream: a thread keeps the last state it finished
-// with for its next save (every write starts with a reset, so nothing of the
-// previous stream carries over).
-thread_local std::unique_ptr<StreamCodec::Deflater::State> spareState;
-} // namespace
-
-StreamCodec::Deflater::Deflater(int compressionLevel)
-{
-    if (spareState && spareState->compressionLevel == compressionLevel)
-        state_ = spareState.release();
-    else
-        state_ = new State(compressionLevel);
-}
+StreamCodec::Deflater::Deflater(int compressionLevel) : state_(new State(compressionLevel)) {}
 
 StreamCodec::Deflater::~Deflater()
 {
-    spareState.reset(state_);
+    delete state_;
 }
 
 std::size_t StreamCodec::Deflater::compress(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                            const CompressionProgress& progress)
 {
-    const int level = state_->compressionLevel;
+    const int level = state_->deflate.compressionLevel();
     if (usesWorkers(length, level))
         return deflatePiecesOnWorkers(out, data, length, level, CompressionWorkers::shared(), progress);
     return write(out, data, length, progress);
@@ -94,7 +71,7 @@ std::size_t StreamCodec::Deflater::compress(std::vector<std::uint8_t>& out, cons
 std::size_t StreamCodec::Deflater::write(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                                         const CompressionProgress& progress)
 {
-    z_stream& z = state_->z;
+    z_stream& z = state_->deflate.z();
     // A stream another write left unfinished (it threw) starts over too.
     if (deflateReset(&z) != Z_OK)
         throw std::runtime_error("zlib: deflateReset failed");

@@ -72,9 +72,8 @@ public:
         std::size_t compress(std::vector<std::uint8_t>& out, const void* data, std::size_t length,
                              const CompressionProgress& progress = {});
 
-        struct State; // a zlib state and its level
-
     private:
+        struct State;
         State* state_;
     };
 
