@@ -3,10 +3,12 @@
 // the workers' stream must inflate (adler-32 checked) to the input.
 //
 // The bytes are a recipe, so that a few kilobytes of fuzz input make streams
-// of several 16 KiB pieces: the first two give the length (up to 6 pieces
+// of several 16 KiB pieces: the first two give the length (up to 4 pieces
 // and a bit) and the compression level, the rest are read in turn as commands: a literal run of the
 // next bytes, or a copy of earlier stream bytes from up to 36 KiB back,
 // which puts matches across piece borders and at the window's far end.
+// Five pieces hold a run of three and a second run primed with the 32 KiB
+// before it; longer streams would only keep zlib busy longer per input.
 #include "codec/PieceDeflate.h"
 #include "codec/StreamCodec.h"
 
@@ -23,11 +25,11 @@ namespace {
 
 // Built a run at a time with memcpy: a loop per byte would spend most of
 // the fuzzer's time in its own comparison hooks instead of in the codec.
-std::vector<std::uint8_t> streamFrom(const std::uint8_t* data, std::size_t size)
+void streamFrom(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& stream)
 {
-    const std::size_t length = (std::size_t(data[0]) % 7) * tsl::StreamCodec::PieceSize
+    const std::size_t length = (std::size_t(data[0]) % 5) * tsl::StreamCodec::PieceSize
                                + (std::size_t(data[1]) << 6) % tsl::StreamCodec::PieceSize;
-    std::vector<std::uint8_t> stream(length);
+    stream.resize(length);
     std::uint8_t* out = stream.data();
     const std::uint8_t* recipe = data + 2;
     const std::size_t recipeSize = size - 2;
@@ -65,7 +67,6 @@ std::vector<std::uint8_t> streamFrom(const std::uint8_t* data, std::size_t size)
         }
         made += run;
     }
-    return stream;
 }
 
 } // namespace
@@ -75,18 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     static tsl::CompressionWorkers workers(2);
-    const std::vector<std::uint8_t> stream = streamFrom(data, size);
+    // The buffers stay from input to input: fresh ones would cost each input
+    // more page faults than compressing its stream.
+    static std::vector<std::uint8_t> stream, serial, pieces, back;
+    streamFrom(data, size, stream);
 
     // Every level that the codec gives to the workers (4 to 9; the files
     // use 9). The lower levels search shorter match chains, so the fuzzer
     // gets through far more inputs than at level 9 alone.
-    const int level = 4 + (data[0] / 7) % 6;
-    std::vector<std::uint8_t> serial, pieces;
+    const int level = 4 + (data[0] / 5) % 6;
+    serial.clear();
+    pieces.clear();
     tsl::StreamCodec::writeSerial(serial, stream.data(), stream.size(), level);
     // Runs of one to three pieces per deflate state.
     tsl::deflatePiecesOnWorkers(pieces, stream.data(), stream.size(), level, workers, {}, 1 + data[1] % 3);
 
-    std::vector<std::uint8_t> back(stream.size() + 1);
+    back.resize(stream.size() + 1);
     uLongf backSize = static_cast<uLongf>(back.size());
     if (uncompress(back.data(), &backSize, pieces.data(), static_cast<uLong>(pieces.size())) != Z_OK
         || backSize != stream.size() || !std::equal(stream.begin(), stream.end(), back.begin()))

@@ -148,20 +148,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string description = in.ConsumeRandomLengthString(32);
     std::replace(description.begin(), description.end(), '\0', ' ');
     const bool remapFixed = in.ConsumeBool();
-    const CompileWork original = makeWork(in);
+    CompileWork work = makeWork(in);
+    // The writer changes only the palette fields of the work; its tiles stay
+    // as they were made (no copy of up to a megabyte of them per input).
+    const Palette32 sourcePalette = work.sourcePalette;
 
     QuietFeedback feedback;
-    CompileWork work = original;
     const std::vector<std::uint8_t> file = buildTilesetFile(work, description, remapFixed, feedback);
 
     static auto tileset = std::make_unique<Tileset>();
     const std::string failure = readTileset(*tileset, file);
     if (!failure.empty())
         finding(("the reader refused the writer's file: " + failure).c_str());
-    expect(tileset->tileCount == original.tileCount, "the tile count changed", tileset->tileCount);
+    expect(tileset->tileCount == work.tileCount, "the tile count changed", tileset->tileCount);
     expect(tileset->description == description.substr(0, 32), "the description changed");
     checkPalette(*tileset, work.sourcePalette);
-    checkImages(*tileset, original, original.sourcePalette, work.unremappedCount);
+    checkImages(*tileset, work, sourcePalette, work.unremappedCount);
 
     return 0;
 }

@@ -81,10 +81,10 @@ void fillSlots(Tileset& tileset, const InflatedStreams& streams)
         if (!record.present())
             continue;
         const std::uint8_t* image = streams.images.data() + info.readU32(tileset_info::ImageOffsets + 4 * i);
-        const std::size_t mask = info.readU32(tileset_info::MaskOffsets + 4 * i);
+        const ByteView mask(masks.slice(info.readU32(tileset_info::MaskOffsets + 4 * i), TileMaskBytes));
         std::memcpy(record.image.data(), image, TileImageBytes);
         for (int y = 0; y < TileSize; ++y)
-            record.mask[y] = masks.readU32(mask + 4 * y);
+            record.mask[y] = mask.le32(4 * y);
         record.computeOpaqueRows();
     }
     for (std::uint32_t i = count; i < tileset.filledSlots; ++i)
