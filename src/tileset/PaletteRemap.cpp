@@ -260,14 +260,21 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
     for (int i = 246; i <= 255; ++i)
         remapper.use(i, remapper.result.palette[i]);
 
-    std::vector<Bucket> buckets(BucketCount);
-    for (std::uint32_t n = 0; n < BucketCount; ++n)
-        buckets[n].number = n;
+    // Only the buckets of used colours take part (at most 256 of the 1,024),
+    // each made when its first colour arrives.
+    std::array<std::int16_t, BucketCount> bucketAt;
+    bucketAt.fill(-1);
+    std::vector<Bucket> buckets;
     for (int i = 0; i < 256; ++i) {
         if (usage[i] == 0)
             continue;
         ColourKey key = ColourKey::of(source[i]);
-        Bucket& bucket = buckets[key.bucket()];
+        std::int16_t& at = bucketAt[key.bucket()];
+        if (at < 0) {
+            at = static_cast<std::int16_t>(buckets.size());
+            buckets.emplace_back().number = key.bucket();
+        }
+        Bucket& bucket = buckets[std::size_t(at)];
         bucket.occupied.set(key.y());
         ++bucket.colourCount;
         bucket.usage += usage[i];
@@ -275,20 +282,17 @@ PaletteRemapResult remapPalette(const Palette32& source, const std::array<std::u
             continue; // transparent: stays index 0 (table entry 0 is already 0)
         remapper.place(source[i], i);
     }
-    // By usage, most used first, in bucket order on ties. Only the few
-    // buckets with usage need sorting: the rest keep their order at the end.
-    const auto unused = std::stable_partition(buckets.begin(), buckets.end(),
-                                              [](const Bucket& b) { return b.usage != 0; });
-    std::stable_sort(buckets.begin(), unused, [](const Bucket& a, const Bucket& b) { return a.usage > b.usage; });
+    // By usage, most used first, in bucket order on ties.
+    std::sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
+        return a.usage > b.usage || (a.usage == b.usage && a.number < b.number);
+    });
 
-    // The buckets the filling loop can choose: those with usage, or the first
-    // in sorted order when no colour is used at all.
-    std::size_t candidates = 0;
-    while (candidates < buckets.size() && buckets[candidates].usage != 0)
-        ++candidates;
-    const bool noUsage = candidates == 0;
+    // The buckets the filling loop can choose: those with usage, or the
+    // first bucket when no colour is used at all.
+    const bool noUsage = buckets.empty();
     if (noUsage)
-        candidates = 1;
+        buckets.emplace_back(); // bucket 0
+    const std::size_t candidates = buckets.size();
 
     // The loop ends when every slot is used. It can also reach a state that
     // never changes again: every candidate bucket full (so each only offers its
