@@ -154,7 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Palette32 sourcePalette = work.sourcePalette;
 
     QuietFeedback feedback;
-    const std::vector<std::uint8_t> file = buildTilesetFile(work, description, remapFixed, feedback);
+    // zlib at level 1, as in the compiler target: the same writer and reader
+    // paths, without zlib's level-9 search through the tiles, which is not
+    // under test here.
+    const std::vector<std::uint8_t> file = buildTilesetFile(work, description, remapFixed, feedback, 1);
 
     static auto tileset = std::make_unique<Tileset>();
     const std::string failure = readTileset(*tileset, file);
