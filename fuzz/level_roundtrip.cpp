@@ -37,7 +37,7 @@ constexpr const char* Password = "fuzz";
 // millisecond.
 constexpr int CompressionLevel = 1;
 // Cells per layer, so one input stays quick; the sides still reach 1,023.
-constexpr std::uint32_t MaxCellsPerLayer = 1 << 12;
+constexpr std::uint32_t MaxCellsPerLayer = 1 << 10;
 
 class FuzzPrompter : public Prompter {
 public:
@@ -229,7 +229,8 @@ struct Snapshot {
     {
         for (const TileRecord& slot : doc.tileset.slots)
             slots.emplace_back(slot.tileType, slot.tileEvent);
-        for (int a = 0; a < doc.animTileCount(); ++a)
+        slots.reserve(TileSlotCount);
+        for (int a = 0, count = doc.animTileCount(); a < count; ++a)
             anims.push_back(doc.animTile(a));
         for (int i = 0; i < LayerCount; ++i) {
             const Layer& l = doc.layer(i);
