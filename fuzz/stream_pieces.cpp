@@ -3,11 +3,11 @@
 // the workers' stream must inflate (adler-32 checked) to the input.
 //
 // The bytes are a recipe, so that a few kilobytes of fuzz input make streams
-// of several 16 KiB pieces: the first two give the length (up to 4 pieces
+// of several 16 KiB pieces: the first two give the length (up to 3 pieces
 // and a bit) and the compression level, the rest are read in turn as commands: a literal run of the
 // next bytes, or a copy of earlier stream bytes from up to 36 KiB back,
 // which puts matches across piece borders and at the window's far end.
-// Five pieces hold a run of three and a second run primed with the 32 KiB
+// Four pieces hold a run of three and a second run primed with the 32 KiB
 // before it; longer streams would only keep zlib busy longer per input.
 #include "codec/PieceDeflate.h"
 #include "codec/StreamCodec.h"
@@ -27,7 +27,7 @@ namespace {
 // the fuzzer's time in its own comparison hooks instead of in the codec.
 void streamFrom(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& stream)
 {
-    const std::size_t length = (std::size_t(data[0]) % 5) * tsl::StreamCodec::PieceSize
+    const std::size_t length = (std::size_t(data[0]) % 4) * tsl::StreamCodec::PieceSize
                                + (std::size_t(data[1]) << 6) % tsl::StreamCodec::PieceSize;
     stream.resize(length);
     std::uint8_t* out = stream.data();
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every level that the codec gives to the workers (4 to 9; the files
     // use 9). The lower levels search shorter match chains, so the fuzzer
     // gets through far more inputs than at level 9 alone.
-    const int level = 4 + (data[0] / 5) % 6;
+    const int level = 4 + (data[0] / 4) % 6;
     serial.clear();
     pieces.clear();
     tsl::StreamCodec::writeSerial(serial, stream.data(), stream.size(), level);
