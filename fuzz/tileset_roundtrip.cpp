@@ -58,12 +58,12 @@ CompileWork makeWork(FuzzedDataProvider& in)
         for (int y = 0; y < TileSize; ++y)
             masks[k][y] = y % 2 ? maskSeed : ~maskSeed >> (y % 32);
     }
-    // Mostly up to 64 tiles, so an input stays quick (each tile costs the
-    // writer, the reader and the checks here alike, and 64 already hold
-    // repeats and near-repeats of every kind); sometimes the last few the
-    // format holds, for the limits of the streams.
-    const std::uint8_t count = in.ConsumeIntegral<std::uint8_t>();
-    work.tileCount = count < 250 ? 1u + count % 64 : MaxCompiledTiles - (255u - count);
+    // Up to 64 tiles, so an input stays quick: each tile costs the writer,
+    // the reader and the checks here alike, and 64 already hold repeats and
+    // near-repeats of every kind. The largest tileset (1,024 tiles, the
+    // limits of the streams) has its own test: here the fuzzer kept coming
+    // back to such inputs, and they took half of its time.
+    work.tileCount = 1u + in.ConsumeIntegral<std::uint8_t>() % 64;
     work.images.reserve(work.tileCount);
     work.masks.reserve(work.tileCount);
     for (std::uint32_t t = 0; t < work.tileCount; ++t) {
