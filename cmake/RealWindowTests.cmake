@@ -38,4 +38,7 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # row its frames; the new animated tile painted in the layer view plays,
   # and the saved file holds it with those frames and the painted cell.
   add_real_window_test(real_window_anim real_window_anim_test.py)
+  # A level whose tileset is not installed: one painted cell, Ctrl+S and
+  # Enter on whatever is asked keep every other cell of the level.
+  add_real_window_test(real_window_missing_tileset real_window_missing_tileset_test.py)
 endif()

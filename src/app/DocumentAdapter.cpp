@@ -15,6 +15,11 @@ bool DocumentAdapter::saveLevel(const std::string& path) { return document_.save
 std::uint32_t DocumentAdapter::passwordHash() const { return document_.passwordHash(); }
 void DocumentAdapter::setPasswordHash(std::uint32_t hash) { document_.setPassword(hash); }
 
+std::string DocumentAdapter::missingTileset() const
+{
+    return document_.tilesetMissing() ? document_.properties.tilesetName : std::string();
+}
+
 FrameDocument::LayerInfo DocumentAdapter::layerInfo(int index) const
 {
     const Layer& layer = document_.layer(index);

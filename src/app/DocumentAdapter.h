@@ -19,6 +19,7 @@ public:
     std::uint32_t passwordHash() const override;
     void setPasswordHash(std::uint32_t hash) override;
     LayerInfo layerInfo(int index) const override;
+    std::string missingTileset() const override;
     bool canUndo() const override;
     int currentLayer() const override;
     void setCurrentLayer(int index) override;

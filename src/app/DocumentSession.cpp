@@ -164,7 +164,9 @@ bool DocumentSession::saveAs(const std::string& path)
 
 std::string DocumentSession::windowTitle() const
 {
-    return std::string(kFrameTitle) + " - " + document_.title() + "[*]";
+    const std::string missing = document_.missingTileset();
+    return std::string(kFrameTitle) + " - " + document_.title()
+           + (missing.empty() ? std::string() : " (tileset " + missing + " is missing)") + "[*]";
 }
 
 } // namespace tsl

@@ -242,7 +242,9 @@ void EditorApplication::refillTilesetChoices()
 {
     if (!frame_)
         return;
-    TilesetChoices choices = tilesetChoices(tilesets_, document_->tileset.description);
+    TilesetChoices choices = tilesetChoices(tilesets_, document_->tileset.description,
+                                            document_->tilesetMissing() ? document_->properties.tilesetName
+                                                                        : std::string());
     frame_->setTilesetChoices(std::move(choices.entries), choices.selected);
 }
 

@@ -32,6 +32,9 @@ public:
         bool tileX = false, tileY = false;
     };
     virtual LayerInfo layerInfo(int index) const = 0;
+    // The file name of the level's tileset when it could not be loaded,
+    // empty otherwise.
+    virtual std::string missingTileset() const { return {}; }
     virtual bool canUndo() const = 0;
 
     // The current layer travels with the level file although the frame owns

@@ -36,6 +36,17 @@ QMessageBox::StandardButtons toQt(PromptButtons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQt(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 } // namespace
 
 void QtPrompter::message(const std::string& text, PromptIcon icon)
@@ -46,7 +57,21 @@ void QtPrompter::message(const std::string& text, PromptIcon icon)
 
 PromptAnswer QtPrompter::ask(const std::string& text, PromptButtons buttons, PromptIcon icon)
 {
+    return askBox(text, buttons, icon, std::nullopt);
+}
+
+PromptAnswer QtPrompter::askWithDefault(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                        PromptAnswer enterAnswer)
+{
+    return askBox(text, buttons, icon, enterAnswer);
+}
+
+PromptAnswer QtPrompter::askBox(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                std::optional<PromptAnswer> enterAnswer)
+{
     QMessageBox box(toQt(icon), QStringLiteral("Tessellate"), tsl::toQt(text), toQt(buttons), parent_);
+    if (enterAnswer)
+        box.setDefaultButton(toQt(*enterAnswer));
     switch (box.exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;

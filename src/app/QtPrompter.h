@@ -12,12 +12,16 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
     void message(const std::string& text, PromptIcon icon) override;
     PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
+    PromptAnswer askWithDefault(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                PromptAnswer enterAnswer) override;
     std::optional<std::string> askPassword() override;
     // In the status bar of the window it belongs to, for a while.
     void note(const std::string& text) override;
     static constexpr int kNoteMilliseconds = 30000;
 
 private:
+    PromptAnswer askBox(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                        std::optional<PromptAnswer> enterAnswer);
     QWidget* parent_ = nullptr;
 };
 

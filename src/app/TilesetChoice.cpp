@@ -6,7 +6,8 @@
 
 namespace tsl {
 
-TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loadedDescription)
+TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loadedDescription,
+                              const std::string& missingFileName)
 {
     TilesetChoices choices;
     choices.entries.push_back(kNoTilesetEntry);
@@ -15,9 +16,11 @@ TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loaded
         if (!loadedDescription.empty() && list.at(i).description == loadedDescription)
             choices.selected = int(i) + 1;
     }
-    if (!loadedDescription.empty() && choices.selected == 0) {
-        // A tileset the list does not know (a level from elsewhere): shown, but not choosable.
-        choices.entries.insert(choices.entries.begin() + 1, ">> " + loadedDescription + " <<");
+    // A tileset the list does not know (a level from elsewhere), or one that
+    // is not here at all: shown, but not choosable.
+    const std::string& unlisted = !missingFileName.empty() ? missingFileName : loadedDescription;
+    if (!unlisted.empty() && (choices.selected == 0 || !missingFileName.empty())) {
+        choices.entries.insert(choices.entries.begin() + 1, ">> " + unlisted + " <<");
         choices.selected = 1;
     }
     return choices;

@@ -21,8 +21,11 @@ constexpr const char* kNoTilesetEntry = "< No TileSet >";
 // Entry 0 is "< No TileSet >", selected when the loaded tileset has no
 // description; of the entries whose description equals the loaded one the
 // last is selected. A loaded tileset the list does not know is shown as
-// ">> description <<" at position 1, selected.
-TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loadedDescription);
+// ">> description <<" at position 1, selected. A level whose tileset could
+// not be loaded shows its file name the same way (missingFileName), so the
+// drop-down never claims the level has no tileset.
+TilesetChoices tilesetChoices(const TilesetList& list, const std::string& loadedDescription,
+                              const std::string& missingFileName = {});
 
 // Entry 0 removes the tileset from the level; an entry beginning with ">> "
 // does nothing; any other is looked up by its text and its file becomes the

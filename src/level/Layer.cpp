@@ -141,17 +141,35 @@ std::uint32_t Layer::highestPlainTile() const
     return highest;
 }
 
+namespace {
+
+// What removing unknown references leaves of a word: 0 for an unknown tile,
+// the word itself for a known one (a lone mirror bit goes too).
+TileWord withoutUnknownTile(TileWord w, std::uint32_t tileCount, std::uint32_t animCount)
+{
+    const std::uint32_t v = w & ~std::uint32_t(TileMirrored);
+    const bool unknown = (v & TileAnimated) ? (v & 0x7FFFu) >= animCount : v >= tileCount;
+    return unknown ? TileWord(0) : static_cast<TileWord>(v == 0 ? 0 : v | (w & TileMirrored));
+}
+
+} // namespace
+
 bool Layer::removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount)
 {
     bool changed = false;
     for (TileWord& w : tiles_) {
-        const std::uint32_t v = w & ~std::uint32_t(TileMirrored);
-        const bool unknown = (v & TileAnimated) ? (v & 0x7FFFu) >= animCount : v >= tileCount;
-        const TileWord kept = unknown ? TileWord(0) : static_cast<TileWord>(v == 0 ? 0 : v | (w & TileMirrored));
+        const TileWord kept = withoutUnknownTile(w, tileCount, animCount);
         changed |= kept != w;
         w = kept;
     }
     return changed;
+}
+
+std::size_t Layer::countUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) const
+{
+    return static_cast<std::size_t>(std::count_if(tiles_.begin(), tiles_.end(), [=](TileWord w) {
+        return withoutUnknownTile(w, tileCount, animCount) != w;
+    }));
 }
 
 void Layer::clear()

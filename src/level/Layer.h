@@ -60,6 +60,8 @@ public:
     // Empties every such word (a mirrored known tile keeps its mirror bit);
     // returns whether any word changed.
     bool removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount);
+    // How many words removeUnknownTiles would change.
+    std::size_t countUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) const;
 
     // The highest tile slot a plain (not animated) word of this layer names,
     // mirrored or not; 0 when there is none.

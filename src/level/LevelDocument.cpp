@@ -171,6 +171,7 @@ bool LevelDocument::saveLevel(const std::string& path)
     }
     setPathName(path);
     setModified(false);
+    noteUncheckedTiles(*this);
     return true;
 }
 

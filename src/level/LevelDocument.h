@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tsl {
 
@@ -104,6 +105,9 @@ public:
         undoStack_.recordLayer(*this, layer);
         layers_[std::size_t(layer)].resize(width, height);
     }
+    // Records whole layers before an operation changes all of them: one undo
+    // step for the lot.
+    void recordLayers(const std::vector<int>& layers) { undoStack_.recordLayers(*this, layers); }
     // Removes a used animated-tile slot as one undo step (AnimTileEdits).
     void recordAnimSlotRemoval(int slot);
     bool canUndo() const { return undoStack_.canUndo(); }
@@ -130,6 +134,11 @@ public:
     // Returns false (message shown, the old file untouched) when the save is
     // abandoned or fails.
     bool saveLevel(const std::string& path);
+
+    // The level names a tileset that could not be loaded (not installed
+    // here, renamed, damaged): its cells are kept as they are, but nothing
+    // can tell which of them name real tiles.
+    bool tilesetMissing() const { return !properties.tilesetName.empty() && tileset.tileCount == 0; }
 
     // Called by openLevel once the level file is read: loads the level's
     // tileset and builds the tile cache from it (unless the document draws

@@ -5,33 +5,79 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tsl {
 
+namespace {
+
+// Without a tileset nothing tells a real tile from an unknown one: even
+// tile 0 would count as unknown, and removing "unknown" references would
+// empty every layer. The check waits until the tileset is there.
+bool canCheckTiles(const LevelDocument& doc)
+{
+    return doc.tileset.tileCount != 0;
+}
+
+std::string countedNoun(std::size_t count, const char* noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
 SaveCheckResult checkUnknownTiles(LevelDocument& doc)
 {
+    if (!canCheckTiles(doc))
+        return SaveCheckResult::Continue;
     const std::uint32_t tiles = doc.tileset.tileCount;
     const std::uint32_t anims = static_cast<std::uint32_t>(doc.animTileCount());
-    bool found = false;
-    for (int i = 0; i < LayerCount && !found; ++i)
-        found = doc.layer(i).hasUnknownTiles(tiles, anims);
-    if (!found)
+    std::size_t cells = 0;
+    std::vector<int> layers;
+    for (int i = 0; i < LayerCount; ++i) {
+        if (const std::size_t unknown = doc.layer(i).countUnknownTiles(tiles, anims)) {
+            cells += unknown;
+            layers.push_back(i);
+        }
+    }
+    if (cells == 0)
         return SaveCheckResult::Continue;
-    switch (doc.prompter().ask("This level has references to unknown tiles.\n\nWould you like to remove these "
-                               "references?",
-                               PromptButtons::YesNoCancel, PromptIcon::Question)) {
+    // Enter keeps the cells: the question used to default to Yes, and one
+    // keystroke emptied them.
+    const std::string question = "This level has references to unknown tiles.\n\nWould you like to remove these "
+                                 "references?\n\n"
+                                 + countedNoun(cells, "cell") + " on " + countedNoun(layers.size(), "layer")
+                                 + " would be emptied.";
+    switch (doc.prompter().askWithDefault(question, PromptButtons::YesNoCancel, PromptIcon::Question,
+                                          PromptAnswer::No)) {
     case PromptAnswer::Cancel:
         return SaveCheckResult::Abandon;
     case PromptAnswer::Yes:
-        // No undo entry: the removal is part of saving.
-        for (int i = 0; i < LayerCount; ++i)
-            if (doc.layer(i).removeUnknownTiles(tiles, anims))
-                doc.setModified(true);
+        // One undo step, so the removal can be taken back after the save.
+        doc.recordLayers(layers);
+        for (int i : layers)
+            doc.layer(i).removeUnknownTiles(tiles, anims);
+        doc.setModified(true);
         doc.listener().refreshAllViews();
         return SaveCheckResult::Continue;
     default:
         return SaveCheckResult::Continue;
     }
+}
+
+void noteUncheckedTiles(LevelDocument& doc)
+{
+    if (canCheckTiles(doc))
+        return;
+    bool anyTile = false;
+    for (int i = 0; i < LayerCount && !anyTile; ++i)
+        anyTile = doc.layer(i).hasContent() && doc.layer(i).countUnknownTiles(0, 0) != 0;
+    if (!anyTile)
+        return;
+    doc.prompter().note(doc.tilesetMissing()
+                            ? "The tileset \"" + doc.properties.tilesetName
+                                  + "\" is missing: every cell was saved as it was."
+                            : "The level has no tileset: every cell was saved as it was.");
 }
 
 namespace {
@@ -74,12 +120,12 @@ SaveCheckResult checkMultiplayerEvents(LevelDocument& doc)
     case PromptAnswer::Cancel:
         return SaveCheckResult::Abandon;
     case PromptAnswer::Yes:
-        for (EventWord& e : sprite.events()) {
-            if (e != 0 && illegalInMultiplayer(doc, e)) {
+        // One undo step, so the removal can be taken back after the save.
+        doc.recordLayers({SpriteLayerIndex});
+        for (EventWord& e : sprite.events())
+            if (e != 0 && illegalInMultiplayer(doc, e))
                 e = 0;
-                doc.setModified(true);
-            }
-        }
+        doc.setModified(true);
         doc.listener().refreshAllViews();
         return SaveCheckResult::Continue;
     default:

@@ -9,7 +9,12 @@ class LevelDocument;
 
 enum class SaveCheckResult { Continue, Abandon };
 
+// Runs only while the level's tileset is loaded; without one the cells are
+// kept unchecked. Enter answers No, and removing is one undo step.
 SaveCheckResult checkUnknownTiles(LevelDocument& doc);
+// After a save that could not check the tiles (no tileset loaded): one note
+// that the cells were kept, when the level has any.
+void noteUncheckedTiles(LevelDocument& doc);
 SaveCheckResult checkMultiplayerEvents(LevelDocument& doc);
 
 } // namespace tsl

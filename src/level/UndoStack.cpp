@@ -97,6 +97,19 @@ void UndoStack::recordLayer(const LevelDocument& doc, int layerIndex)
     push(doc, std::move(entry));
 }
 
+void UndoStack::recordLayers(const LevelDocument& doc, const std::vector<int>& layers)
+{
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        Entry entry;
+        entry.layer = layers[i];
+        entry.inside = entry.requested = wholeLayer(doc.layer(layers[i]));
+        entry.joinsPrevious = i > 0;
+        push(doc, std::move(entry));
+        if (i > 0)
+            --recordCount_; // one change, however many layers it touched
+    }
+}
+
 void UndoStack::push(const LevelDocument& doc, Entry entry)
 {
     beginStep();
@@ -116,8 +129,13 @@ void UndoStack::recordAnimSlotRemoval(LevelDocument& doc, int slot)
 void UndoStack::beginStep()
 {
     ++recordCount_;
-    if (undo_.size() >= Capacity)
+    if (undo_.size() >= Capacity) {
+        // The oldest step goes whole: a step of several entries never
+        // loses its first ones only.
         undo_.pop_front();
+        while (!undo_.empty() && undo_.front().joinsPrevious)
+            undo_.pop_front();
+    }
     redo_.clear();
 }
 
@@ -129,14 +147,27 @@ void UndoStack::finishStep(Entry entry)
     changePending_ = true;
 }
 
+template <typename From, typename To>
+void UndoStack::step(LevelDocument& doc, From& from, To& to, bool undoing)
+{
+    Entry entry = std::move(from.back());
+    from.pop_back();
+    state_ = undoing ? entry.before : entry.after;
+    Entry reverse = apply(doc, entry);
+    reverse.joinsPrevious = entry.joinsPrevious;
+    to.push_back(std::move(reverse));
+}
+
 bool UndoStack::undo(LevelDocument& doc)
 {
     if (undo_.empty())
         return false;
-    Entry entry = std::move(undo_.back());
-    undo_.pop_back();
-    state_ = entry.before;
-    redo_.push_back(apply(doc, entry));
+    // The entries of one step come off newest first until its first one.
+    bool more = true;
+    while (more && !undo_.empty()) {
+        more = undo_.back().joinsPrevious;
+        step(doc, undo_, redo_, true);
+    }
     return true;
 }
 
@@ -144,10 +175,10 @@ bool UndoStack::redo(LevelDocument& doc)
 {
     if (redo_.empty())
         return false;
-    Entry entry = std::move(redo_.back());
-    redo_.pop_back();
-    state_ = entry.after;
-    undo_.push_back(apply(doc, entry));
+    // The first entry of a step, then every entry that joins it.
+    step(doc, redo_, undo_, false);
+    while (!redo_.empty() && redo_.back().joinsPrevious)
+        step(doc, redo_, undo_, false);
     return true;
 }
 

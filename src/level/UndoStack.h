@@ -33,6 +33,9 @@ public:
     // undoing it brings back the old size and every cell, also those a
     // shrink cut off.
     void recordLayer(const LevelDocument& doc, int layer);
+    // Records the cells of several whole layers as one step: one undo puts
+    // all of them back (an operation that changes the whole level).
+    void recordLayers(const LevelDocument& doc, const std::vector<int>& layers);
 
     // Removes an animated-tile slot (renumbering the cells that name later
     // slots) as one step that puts the slot and its cells back.
@@ -78,6 +81,7 @@ private:
         std::vector<TileWord> tiles;   // inside, row-major
         std::vector<EventWord> events; // inside, row-major; sprite layer only
         bool wholeLayer = false;       // `inside` is the whole layer and its size comes back too
+        bool joinsPrevious = false;    // undone and redone together with the entry recorded before it
         std::uint64_t before = 0;      // history points: the entry's cells are those of `before`,
         std::uint64_t after = 0;       // the layer's (when it is on top) those of `after`
     };
@@ -95,6 +99,10 @@ private:
     // history, and ends by taking the next state mark.
     void beginStep();
     void finishStep(Entry entry);
+    // Undoes or redoes one entry: moves it from `from` to `to` as the entry
+    // that reverses it.
+    template <typename From, typename To>
+    void step(LevelDocument& doc, From& from, To& to, bool undoing);
 
     std::deque<Entry> undo_;
     std::vector<Entry> redo_;

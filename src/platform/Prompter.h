@@ -18,6 +18,15 @@ public:
     virtual void message(const std::string& text, PromptIcon icon) = 0;
     // A modal question; returns the button the user chose.
     virtual PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon) = 0;
+    // The same question with `enterAnswer` as the default button instead of
+    // the first one, for questions whose first button throws data away: a
+    // user who presses Enter without reading keeps the data. A prompter
+    // without default buttons (headless runs, fakes) may ask as ask() does.
+    virtual PromptAnswer askWithDefault(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                        PromptAnswer enterAnswer)
+    {
+        return ask(text, buttons, icon);
+    }
     // The "Protected Level Password" request of the level reader: the typed
     // password, or nothing when the user cancels.
     virtual std::optional<std::string> askPassword() = 0;

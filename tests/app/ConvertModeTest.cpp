@@ -36,9 +36,6 @@ std::string slurp(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-const std::string UnknownTilesQuestion =
-    "This level has references to unknown tiles.\n\nWould you like to remove these references?\n";
-
 const std::string Editor = std::string(TESSELLATE_BIN_DIR) + "/tessellate";
 
 TEST(ConvertModeTest, MissingLevelBecomesANewLevelFile)
@@ -46,9 +43,8 @@ TEST(ConvertModeTest, MissingLevelBecomesANewLevelFile)
     test::TempDir dir;
     const ProgramRun run = runWithoutDisplay(Editor, "/convert:  fresh", dir);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    // Without a tileset every tile counts as unknown: the question is
-    // answered No, so the level is saved as it is.
-    EXPECT_EQ(run.errors, "Could not find level file 'fresh.qmp'.\nCreating new level.\n" + UnknownTilesQuestion);
+    // Without a tileset the unknown-tile check is left out: nothing is asked.
+    EXPECT_EQ(run.errors, "Could not find level file 'fresh.qmp'.\nCreating new level.\n");
     const std::string bytes = slurp(dir.file("fresh.qmp"));
     ASSERT_GT(bytes.size(), 262u);
     EXPECT_EQ(bytes.substr(180, 4), "LEVL");
@@ -58,7 +54,7 @@ TEST(ConvertModeTest, MissingLevelBecomesANewLevelFile)
     // "Untitled", as every read of a level without one does).
     const ProgramRun again = runWithoutDisplay(Editor, "/convert:\"fresh\"", dir);
     EXPECT_EQ(again.exitCode, 0) << again.errors;
-    EXPECT_EQ(again.errors, UnknownTilesQuestion);
+    EXPECT_EQ(again.errors, "");
     const std::string rewritten = slurp(dir.file("fresh.qmp"));
     EXPECT_EQ(rewritten.substr(188, 8), std::string("Untitled"));
     EXPECT_EQ(runWithoutDisplay(Editor, "/convert:fresh.qmp", dir).exitCode, 0);

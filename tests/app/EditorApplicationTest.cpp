@@ -175,6 +175,29 @@ TEST(EditorApplication, CommandLineLevelIsOpenedOrANewOneStarted)
     EXPECT_EQ(app.frame()->recentFiles().files().front(), level);
 }
 
+TEST(EditorApplication, AMissingTilesetIsShownInTheTitleAndTheTilesetList)
+{
+    AppFixture f;
+    const std::string level = f.folder.file("borrowed.qmp");
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument doc(quiet, status);
+        doc.newLevel();
+        doc.properties.tilesetName = "Nowhere.qmt";
+        doc.layer(3).setTile(1, 1, makeTileWord(40));
+        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+    }
+    EditorApplication app(f.environment());
+    ASSERT_EQ(app.initInstance(level), std::nullopt);
+    ASSERT_TRUE(app.document()->tilesetMissing());
+    const std::string title = app.frame()->windowTitle().toStdString();
+    EXPECT_TRUE(title.ends_with(" (tileset Nowhere.qmt is missing)[*]")) << title;
+    const TilesView& tiles = app.frame()->tilesView();
+    ASSERT_GE(tiles.tilesets().size(), 2u);
+    EXPECT_EQ(tiles.tilesets()[std::size_t(tiles.tilesetIndex())], ">> Nowhere.qmt <<");
+}
+
 TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
 {
     AppFixture f;

@@ -37,6 +37,13 @@ TEST(TilesetChoice, EntriesAndSelection)
     EXPECT_EQ(unknown.entries[1], ">> From elsewhere <<");
     EXPECT_EQ(unknown.entries[2], samples.list.at(0).description);
     EXPECT_EQ(unknown.selected, 1);
+
+    // A tileset that could not be loaded shows its file name the same way,
+    // never "< No TileSet >" (even when a listed entry has no description).
+    const TilesetChoices missing = tilesetChoices(samples.list, "", "Nowhere.qmt");
+    ASSERT_EQ(missing.entries.size(), samples.list.size() + 2);
+    EXPECT_EQ(missing.entries[1], ">> Nowhere.qmt <<");
+    EXPECT_EQ(missing.selected, 1);
 }
 
 TEST(TilesetChoice, ANewLevelOrNoTilesetSelectsTheFirstEntry)

@@ -42,6 +42,25 @@ TEST(UndoTest, KeepsTheLast128Edits)
     EXPECT_EQ(layer.tile(0, 0), 1);
 }
 
+TEST(UndoTest, AStepOfSeveralLayersLeavesTheHistoryWhole)
+{
+    DocHarness h;
+    h.doc->recordLayers({1, 2});
+    h.doc->layer(1).setTile(0, 0, 5);
+    h.doc->layer(2).setTile(0, 0, 6);
+    // 127 more steps: with 129 entries the oldest step must go, both of its entries.
+    for (std::int32_t i = 0; i < 127; ++i) {
+        h.doc->recordCell(0, i, 0);
+        h.doc->layer(0).setTile(std::uint32_t(i), 0, 1);
+    }
+    EXPECT_EQ(h.doc->undoStack().size(), 127u);
+    for (int i = 0; i < 127; ++i)
+        h.doc->undo();
+    EXPECT_FALSE(h.doc->canUndo());
+    EXPECT_EQ(h.doc->layer(1).tile(0, 0), 5); // neither half of the dropped step came back
+    EXPECT_EQ(h.doc->layer(2).tile(0, 0), 6);
+}
+
 TEST(UndoTest, RestoresTheModifiedFlagOfItsMoment)
 {
     test::TempDir dir;
@@ -190,8 +209,10 @@ TEST(SaveChecksTest, UnknownTilesYesNoCancel)
     prepareUnknownReferences(*h.doc, h.prompter);
     h.prompter.answers = {PromptAnswer::Cancel};
     EXPECT_FALSE(h.doc->saveLevel(path));
-    EXPECT_EQ(h.prompter.texts(), std::vector<std::string>{UnknownQuestion});
+    EXPECT_EQ(h.prompter.texts(), std::vector<std::string>{std::string(UnknownQuestion)
+                                                           + "\n\n2 cells on 2 layers would be emptied."});
     EXPECT_EQ(h.prompter.shown[0].buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(h.prompter.shown[0].enterAnswer, PromptAnswer::No); // Enter never removes cells
     EXPECT_EQ(slurp(path), "old");
     EXPECT_TRUE(h.doc->isModified());
 
@@ -204,7 +225,6 @@ TEST(SaveChecksTest, UnknownTilesYesNoCancel)
     EXPECT_EQ(h.doc->layer(0).tile(0, 0), 0);
     EXPECT_EQ(h.doc->layer(6).tile(1, 1), 0);
     EXPECT_EQ(h.doc->layer(6).tile(2, 1), makeTileWord(9, true));
-    EXPECT_FALSE(h.doc->canUndo()); // the removal is not undoable
     DocHarness back;
     ASSERT_TRUE(back.doc->openLevel(path));
     EXPECT_EQ(back.doc->layer(0).tile(0, 0), 0);
@@ -213,6 +233,80 @@ TEST(SaveChecksTest, UnknownTilesYesNoCancel)
     const std::size_t asked = h.prompter.shown.size();
     ASSERT_TRUE(h.doc->saveLevel(path));
     EXPECT_EQ(h.prompter.shown.size(), asked);
+
+    // The removal is one step: one undo brings back both layers' cells and
+    // leaves the level modified (it differs from the file now), redo takes
+    // them again and is back at the saved state.
+    h.doc->undo();
+    EXPECT_EQ(h.doc->layer(0).tile(0, 0), makeTileWord(12));
+    EXPECT_EQ(h.doc->layer(6).tile(1, 1), makeTileWord(3, false, true));
+    EXPECT_TRUE(h.doc->isModified());
+    h.doc->redo();
+    EXPECT_EQ(h.doc->layer(0).tile(0, 0), 0);
+    EXPECT_EQ(h.doc->layer(6).tile(1, 1), 0);
+    EXPECT_FALSE(h.doc->isModified());
+}
+
+TEST(SaveChecksTest, OneCellOnOneLayerIsCountedInTheSingular)
+{
+    DocHarness h;
+    h.doc->tileset.tileCount = 10;
+    h.doc->layer(3).setTile(5, 5, makeTileWord(10));
+    h.prompter.answers = {PromptAnswer::No};
+    EXPECT_EQ(checkUnknownTiles(*h.doc), SaveCheckResult::Continue);
+    EXPECT_EQ(h.prompter.last(), std::string(UnknownQuestion) + "\n\n1 cell on 1 layer would be emptied.");
+}
+
+// A level whose tileset is not on this machine: the tile count is 0, so
+// every cell (even 0) would count as unknown. The check must not run, and
+// no answer to anything may empty the level.
+TEST(SaveChecksTest, AMissingTilesetKeepsEveryCellAndAnimatedFrame)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("level.qmp");
+    DocHarness h;
+    h.doc->properties.tilesetName = "Nowhere.qmt";
+    ASSERT_EQ(h.doc->tileset.tileCount, 0u);
+    ASSERT_TRUE(h.doc->tilesetMissing());
+    h.doc->animTile(0).insertFrame(0, makeTileWord(700), h.prompter); // past any tileset we have
+    h.doc->layer(0).setTile(0, 0, makeTileWord(12));
+    h.doc->layer(3).setTile(2, 2, makeTileWord(0, false, true));
+    h.doc->layer(7).setTile(1, 1, makeTileWord(9, true));
+    h.doc->setModified(true);
+
+    h.prompter.defaultAnswer = PromptAnswer::Yes; // whatever is asked gets the destructive answer
+    ASSERT_TRUE(h.doc->saveLevel(path));
+    EXPECT_TRUE(h.prompter.shown.empty()) << h.prompter.last();
+    EXPECT_EQ(h.prompter.notes,
+              std::vector<std::string>{"The tileset \"Nowhere.qmt\" is missing: every cell was saved as it was."});
+
+    DocHarness back;
+    ASSERT_TRUE(back.doc->openLevel(path));
+    EXPECT_EQ(back.doc->layer(0).tile(0, 0), makeTileWord(12));
+    EXPECT_EQ(back.doc->layer(3).tile(2, 2), makeTileWord(0, false, true));
+    EXPECT_EQ(back.doc->layer(7).tile(1, 1), makeTileWord(9, true));
+    ASSERT_EQ(back.doc->animTile(0).frameCount(), 1);
+    EXPECT_EQ(back.doc->animTile(0).frame(0), makeTileWord(700));
+    EXPECT_TRUE(back.doc->tilesetMissing());
+}
+
+TEST(SaveChecksTest, ALevelWithoutTilesetIsNotCheckedEither)
+{
+    DocHarness h;
+    ASSERT_TRUE(h.doc->properties.tilesetName.empty());
+    EXPECT_FALSE(h.doc->tilesetMissing());
+    h.doc->layer(5).setTile(0, 0, makeTileWord(3));
+    h.prompter.defaultAnswer = PromptAnswer::Yes;
+    EXPECT_EQ(checkUnknownTiles(*h.doc), SaveCheckResult::Continue);
+    EXPECT_TRUE(h.prompter.shown.empty());
+    EXPECT_EQ(h.doc->layer(5).tile(0, 0), makeTileWord(3));
+    noteUncheckedTiles(*h.doc);
+    EXPECT_EQ(h.prompter.notes, std::vector<std::string>{"The level has no tileset: every cell was saved as it was."});
+
+    // An empty level says nothing.
+    DocHarness empty;
+    noteUncheckedTiles(*empty.doc);
+    EXPECT_TRUE(empty.prompter.notes.empty());
 }
 
 struct MultiplayerFixture : ::testing::Test {
@@ -246,6 +340,12 @@ TEST_F(MultiplayerFixture, ListsNineAndRemovesAll)
         EXPECT_EQ(sprite.event(10 + i, 2 + i % 2), 0u) << i;
     EXPECT_EQ(sprite.event(0, 0), 1u);
     EXPECT_EQ(sprite.event(1, 0), 0x300u);
+
+    // One undo brings every removed event back.
+    h.doc->undo();
+    for (std::uint32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(sprite.event(10 + i, 2 + i % 2), i % 3 == 2 ? 3u : 0x1202u) << i;
+    EXPECT_FALSE(h.doc->canUndo());
 }
 
 TEST_F(MultiplayerFixture, NoKeepsAndCancelAbandons)

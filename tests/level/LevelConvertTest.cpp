@@ -16,9 +16,6 @@ namespace {
 
 using test::DocHarness;
 
-const std::string UnknownTilesQuestion =
-    "This level has references to unknown tiles.\n\nWould you like to remove these references?";
-
 std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -100,8 +97,10 @@ TEST(LevelConvertTest, ExistingLevelIsRewritten)
     }
     DocHarness h;
     EXPECT_EQ(convertLevel(*h.doc, path), ConvertDone);
-    // Without a tileset every tile counts as unknown; answered No, nothing changes.
-    EXPECT_EQ(h.prompter.texts(), std::vector<std::string>{UnknownTilesQuestion});
+    // Without a tileset the unknown-tile check is left out: nothing is
+    // asked, one note says the cells were kept.
+    EXPECT_TRUE(h.prompter.texts().empty());
+    EXPECT_EQ(h.prompter.notes, std::vector<std::string>{"The level has no tileset: every cell was saved as it was."});
     DocHarness check;
     ASSERT_TRUE(check.doc->openLevel(path));
     EXPECT_EQ(check.doc->layer(4).tile(2, 2), 12);
@@ -113,8 +112,7 @@ TEST(LevelConvertTest, MissingLevelIsCreatedEmpty)
     const std::string path = dir.file("new.qmp");
     DocHarness h;
     EXPECT_EQ(convertLevel(*h.doc, path), ConvertDone);
-    EXPECT_EQ(h.prompter.texts(), (std::vector<std::string>{"Could not find level file '" + path + "'.\nCreating new level.",
-                                                             UnknownTilesQuestion}));
+    EXPECT_EQ(h.prompter.texts(), std::vector<std::string>{"Could not find level file '" + path + "'.\nCreating new level."});
     DocHarness check;
     ASSERT_TRUE(check.doc->openLevel(path));
     EXPECT_EQ(check.doc->layer(SpriteLayerIndex).width(), 256u);

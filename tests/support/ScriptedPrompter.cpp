@@ -17,6 +17,14 @@ PromptAnswer ScriptedPrompter::ask(const std::string& text, PromptButtons button
     return answer;
 }
 
+PromptAnswer ScriptedPrompter::askWithDefault(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                              PromptAnswer enterAnswer)
+{
+    const PromptAnswer answer = ask(text, buttons, icon);
+    shown.back().enterAnswer = enterAnswer;
+    return answer;
+}
+
 std::optional<std::string> ScriptedPrompter::askPassword()
 {
     ++passwordRequests;

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@ struct Shown {
     PromptIcon icon;
     bool question;
     PromptButtons buttons;
+    // The button Enter chooses when the question names one (askWithDefault).
+    std::optional<PromptAnswer> enterAnswer = std::nullopt;
 };
 
 class ScriptedPrompter : public Prompter {
 public:
     void message(const std::string& text, PromptIcon icon) override;
     PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
+    PromptAnswer askWithDefault(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                PromptAnswer enterAnswer) override;
     std::optional<std::string> askPassword() override;
     void note(const std::string& text) override { notes.push_back(text); }
 
