@@ -31,6 +31,16 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     infoLayout->addWidget(new QLabel(QStringLiteral("Levels, tilesets, animated tiles and events.")));
     column->addWidget(info);
 
+    // What a user may do with the program, as the LICENSE file says in full.
+    auto* licence = new QLabel(QStringLiteral(
+        "Copyright (C) 2026 Kestrelworks. This program is free software: you can\n"
+        "redistribute it and/or modify it under the terms of the GNU General Public\n"
+        "License, version 3 or (at your option) any later version. It comes with\n"
+        "ABSOLUTELY NO WARRANTY; see the file LICENSE for details."));
+    licence->setObjectName(QStringLiteral("licenceNotice"));
+    licence->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(licence);
+
     auto* internet = new QGroupBox(QStringLiteral("Internet"));
     auto* internetLayout = new QVBoxLayout(internet);
     internetLayout->addWidget(new QLabel(QStringLiteral("Kestrelworks")));
