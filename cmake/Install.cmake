@@ -64,3 +64,16 @@ install(CODE "
     endif()
   endif()
 ")
+
+# The manual pages are written from the README's command descriptions at
+# build time, so the two never differ.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(TESSELLATE_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+set(tessellate_man_pages ${TESSELLATE_MAN_DIR}/tessellate.1 ${TESSELLATE_MAN_DIR}/tessellate-cli.1)
+add_custom_command(OUTPUT ${tessellate_man_pages}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/man/make_man_pages.py
+          ${CMAKE_SOURCE_DIR}/README.md ${TESSELLATE_MAN_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/tools/man/make_man_pages.py
+  COMMENT "Writing the manual pages from the README")
+add_custom_target(tessellate_man_pages ALL DEPENDS ${tessellate_man_pages})
+install(FILES ${tessellate_man_pages} DESTINATION share/man/man1)

@@ -79,29 +79,48 @@ public:
     void setStatus(const std::string&) override {}
 };
 
-TEST(DesktopIntegration, LevelTypeMagicRecognisesLevelsButNotTilesets)
+// The <mime-type> element of one type.
+std::string mimeTypeBlock(const std::string& xml, const std::string& type)
+{
+    const std::size_t start = xml.find("<mime-type type=\"" + type + "\"");
+    if (start == std::string::npos)
+        return {};
+    return xml.substr(start, xml.find("</mime-type>", start) - start);
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& path)
+{
+    const std::string text = readText(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+TEST(DesktopIntegration, EachFileTypesMagicRecognisesItsOwnFilesOnly)
 {
     const std::string xml = readText(kPackaging + "tessellate-mime.xml");
-    const std::vector<StringMatch> magic = magicOf(xml);
-    ASSERT_EQ(magic.size(), 2u);
+    const std::vector<StringMatch> levelMagic = magicOf(mimeTypeBlock(xml, "application/x-bounder2-level"));
+    const std::vector<StringMatch> tilesetMagic = magicOf(mimeTypeBlock(xml, "application/x-bounder2-tileset"));
+    ASSERT_EQ(levelMagic.size(), 2u);
+    ASSERT_EQ(tilesetMagic.size(), 2u);
 
     test::ScriptedPrompter prompter;
     SilentStatus status;
     LevelDocument doc(prompter, status);
     const auto level = LevelSerializer::write(doc);
     ASSERT_TRUE(level.has_value());
-    EXPECT_TRUE(matchesMagic(magic, *level));
-
-    std::vector<std::uint8_t> tileset = *level;
-    std::copy_n("TILE", 4, tileset.begin() + levelfile::HeaderOffset);
-    EXPECT_FALSE(matchesMagic(magic, tileset)) << "a tileset shares the note but is no level";
+    const std::vector<std::uint8_t> tileset = readBytes(std::string(TESSELLATE_BIN_DIR) + "/Grassland.qmt");
+    ASSERT_GT(tileset.size(), 200u);
+    EXPECT_TRUE(matchesMagic(levelMagic, *level));
+    EXPECT_FALSE(matchesMagic(levelMagic, tileset)) << "a tileset shares the note but is no level";
+    EXPECT_TRUE(matchesMagic(tilesetMagic, tileset));
+    EXPECT_FALSE(matchesMagic(tilesetMagic, *level));
 
     std::vector<std::uint8_t> otherNote = *level;
     otherNote[10] ^= 0x20;
-    EXPECT_FALSE(matchesMagic(magic, otherNote));
-    EXPECT_FALSE(matchesMagic(magic, std::vector<std::uint8_t>(level->begin(), level->begin() + 100)));
+    EXPECT_FALSE(matchesMagic(levelMagic, otherNote));
+    EXPECT_FALSE(matchesMagic(levelMagic, std::vector<std::uint8_t>(level->begin(), level->begin() + 100)));
 
     EXPECT_NE(xml.find("<glob pattern=\"*.qmp\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<glob pattern=\"*.qmt\"/>"), std::string::npos);
     EXPECT_NE(xml.find("<comment>Bounder 2 Levels</comment>"), std::string::npos);
 }
 
