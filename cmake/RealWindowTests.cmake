@@ -23,6 +23,10 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # choose "(none)" for one cell and an event for another, undo and redo the
   # second, and the saved file holds exactly those event words.
   add_real_window_test(real_window_events real_window_event_test.py)
+  # "Set event" over an empty cell of the sprite layer: real keys choose
+  # "Warp Source", Tab to its parameters, type the warp id and Fast, Return;
+  # the saved file holds exactly that event word.
+  add_real_window_test(real_window_event_parameter real_window_event_parameter_test.py)
   # Ctrl+5 opens "Layer properties"; real keys give layer 5 a smaller size,
   # the question about lost tiles is answered Yes, and the saved file holds
   # the new size with the kept cells; Ctrl+Z brings back the old size.
