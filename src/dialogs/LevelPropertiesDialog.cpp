@@ -2,6 +2,7 @@
 
 #include "dialogs/PropertyDialogButtons.h"
 #include "level/LevelDocument.h"
+#include "level/LevelProperties.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +46,21 @@ QSlider* ambientSlider(QWidget* parent, int value)
     slider->setValue(value);
     return slider;
 }
+
+// The level file keeps 511 characters of a help string: the editor takes no
+// more, so nothing typed is lost by a save.
+class HelpStringDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(int(HelpStringSize) - 1);
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -113,6 +130,7 @@ LevelPropertiesDialog::LevelPropertiesDialog(LevelDocument& document,
     helpList_->setRootIsDecorated(false);
     helpList_->setSelectionMode(QAbstractItemView::SingleSelection);
     helpList_->setEditTriggers(QAbstractItemView::EditKeyPressed); // F2
+    helpList_->setItemDelegateForColumn(0, new HelpStringDelegate(helpList_));
     helpList_->setMinimumHeight(metrics.height() * 8);
     // The number column is as wide as "99999"; the string takes the rest.
     const int numberWidth = QFontMetrics(helpList_->font()).horizontalAdvance(QStringLiteral("99999"));

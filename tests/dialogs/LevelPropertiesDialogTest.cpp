@@ -130,5 +130,23 @@ TEST(LevelPropertiesDialogTest, F2EditsTheSelectedHelpString)
     EXPECT_EQ(f.doc.properties.helpStrings[5], "Find the key");
 }
 
+// The level file keeps 511 characters of a help string: typing stops there.
+TEST(LevelPropertiesDialogTest, AHelpStringTakesNoMoreThanTheFileKeeps)
+{
+    Fixture f;
+    auto dialog = f.open();
+    QApplication::setActiveWindow(dialog.get());
+    QTreeWidget* list = dialog->helpList();
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(2), 0);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString(600, QLatin1Char('w')));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(list->topLevelItem(2)->text(0).size(), 511);
+}
+
 } // namespace
 } // namespace tsl
