@@ -31,7 +31,7 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # the question about lost tiles is answered Yes, and the saved file holds
   # the new size with the kept cells; Ctrl+Z brings back the old size.
   add_real_window_test(real_window_layer_size real_window_layer_size_test.py)
-  # Layer > Replace Events: the bundled profile is chosen with real clicks and
+  # Layer > Replace Events: the bundled profile is chosen with real keys and
   # applied; the saved events hold exactly its replacements, and Ctrl+Z takes
   # them back.
   add_real_window_test(real_window_replace real_window_replace_test.py)

@@ -139,7 +139,7 @@ SearchReplaceEventsDialog::SearchReplaceEventsDialog(SearchReplaceSetup setup, Q
     sides->addLayout(
         side("Replace with", replaceEventBox_, replaceList_, replaceIlluminationBox_, replaceDifficultyList_), 1);
 
-    auto* profileLabel = new QLabel(QStringLiteral("Profile"), this);
+    auto* profileLabel = new QLabel(QStringLiteral("&Profile"), this); // Alt+P: the box
     profileBox_ = new QComboBox(this);
     profileBox_->setEditable(true);
     profileBox_->setInsertPolicy(QComboBox::NoInsert);
