@@ -110,7 +110,7 @@ LayerPropertyValues LayerPropertiesForm::show(int layerIndex)
         const bool isSigned = textureTypes_.parameterSigned(layer.textureType, int(p));
         v.parameters[p] = std::to_string(isSigned ? int(static_cast<std::int8_t>(stored)) : int(stored));
     }
-    v.stars = layer.starBackground;
+    v.stars = layer.starBackground && layerIndex == StarsLayer; // what a save keeps
     shownLayer_ = layerIndex;
     shown_ = v;
     return v;

@@ -153,6 +153,8 @@ TEST(LayerPropertiesFormTest, SignedParametersAreSignedBytesBothWays)
 TEST(LayerPropertiesFormTest, TheStarFieldBelongsToTheOutermostLayerOnly)
 {
     FormHarness h;
+    h.doc->layer(2).starBackground = true; // as an imported map may set it: a save drops it
+    EXPECT_FALSE(h.form.show(2).stars);
     for (int i = 0; i < LayerCount; ++i) {
         SCOPED_TRACE(i);
         LayerPropertyValues v = h.form.show(i);
