@@ -1,5 +1,6 @@
 #include "dialogs/LevelPropertiesDialog.h"
 
+#include "dialogs/DialogText.h"
 #include "dialogs/PropertyDialogButtons.h"
 #include "level/LevelDocument.h"
 #include "level/LevelProperties.h"
@@ -47,8 +48,8 @@ QSlider* ambientSlider(QWidget* parent, int value)
     return slider;
 }
 
-// The level file keeps 511 characters of a help string: the editor takes no
-// more, so nothing typed is lost by a save.
+// The level file keeps 511 Latin-1 characters of a help string: the editor
+// takes no more and no others, so nothing typed is lost by a save.
 class HelpStringDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -56,8 +57,10 @@ public:
                           const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(int(HelpStringSize) - 1);
+            line->setValidator(new Latin1Validator(line));
+        }
         return editor;
     }
 };
@@ -84,6 +87,7 @@ LevelPropertiesDialog::LevelPropertiesDialog(LevelDocument& document,
     for (std::size_t i = 0; i < textFields_.size(); ++i) {
         auto* field = new QLineEdit(latin1(values.texts[i]), general);
         field->setMaxLength(LevelTextFieldLength);
+        field->setValidator(new Latin1Validator(field));
         // Room for a whole 32-character name.
         field->setMinimumWidth(metrics.horizontalAdvance(QString(LevelTextFieldLength, QLatin1Char('x'))));
         generalForm->addRow(QString::fromLatin1(TextFieldLabels[i]), field);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,8 +131,9 @@ TEST(LevelPropertiesDialogTest, F2EditsTheSelectedHelpString)
     EXPECT_EQ(f.doc.properties.helpStrings[5], "Find the key");
 }
 
-// The level file keeps 511 characters of a help string: typing stops there.
-TEST(LevelPropertiesDialogTest, AHelpStringTakesNoMoreThanTheFileKeeps)
+// The level file keeps 511 characters of a help string and 8-bit text: typing
+// stops there.
+TEST(LevelPropertiesDialogTest, TheFieldsTakeOnlyWhatTheFileKeeps)
 {
     Fixture f;
     auto dialog = f.open();
@@ -146,6 +148,15 @@ TEST(LevelPropertiesDialogTest, AHelpStringTakesNoMoreThanTheFileKeeps)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(list->topLevelItem(2)->text(0).size(), 511);
+
+    // A character the file's 8-bit text cannot hold is refused, not saved as '?'.
+    QLineEdit* name = dialog->textField(LevelTextField::NextLevel);
+    name->setFocus();
+    for (QChar typed : QStringLiteral("caf\u00e9\u4e16")) { // QTest types ASCII only
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(name, &key);
+    }
+    EXPECT_EQ(name->text(), QStringLiteral("caf\u00e9"));
 }
 
 } // namespace
