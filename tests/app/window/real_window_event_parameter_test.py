@@ -88,6 +88,7 @@ def check_warp(bin_dir, level, shot, log):
         # The tree has the focus: open Gameplay, then its Area, then find the warp.
         paint.xdotool("type", "--delay", "40", "gameplay")
         paint.xdotool("key", "Right", "Down")
+        time.sleep(0.5)  # past the tree's typing interval: each name is a search of its own
         paint.xdotool("type", "--delay", "40", "area")
         paint.xdotool("key", "Right")
         time.sleep(0.5)  # a new search, not the end of the last one
