@@ -1,8 +1,8 @@
 // Every dialog at its first size, with the application's font and with a
 // 12-point one (ctest runs the same cases again at QT_SCALE_FACTOR=2): each
 // control that shows lies inside the dialog, overlaps none of its
-// neighbours, is at least as large as its text needs, and the dialog fits a
-// small screen.
+// neighbours, is at least as large as its text needs, Tab goes through the
+// controls in reading order, and the dialog fits a small screen.
 #include "app/PasswordDialogsQt.h"
 #include "app/RecoveryDialog.h"
 #include "dialogs/AnimPropertiesDialog.h"
@@ -203,6 +203,37 @@ void checkControls(const QWidget* container, const QDialog& dialog, QStringList&
     }
 }
 
+// Tab goes through the controls as they are read: along a row and down a
+// column, then on to the next column to the right; back up only once, from
+// the last control to the first.
+void checkTabOrder(QDialog& dialog, QStringList& faults)
+{
+    auto tabStop = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    auto place = [&dialog](const QWidget* w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
+    std::vector<QWidget*> order;
+    QWidget* start = dialog.nextInFocusChain();
+    for (QWidget* w = start; order.size() < 1000; w = w->nextInFocusChain()) {
+        if (w != &dialog && dialog.isAncestorOf(w) && tabStop(w))
+            order.push_back(w);
+        if (w->nextInFocusChain() == start)
+            break;
+    }
+    // The chain is a ring: it goes back up once, from the last control to the first.
+    QStringList backUp;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const QWidget* next = order[(i + 1) % order.size()];
+        const QRect from = place(order[i]), to = place(next);
+        const bool sameRowOrBelow = to.top() >= from.top() - from.height() / 2;
+        const bool nextColumn = to.left() >= from.right();
+        if (!sameRowOrBelow && !nextColumn)
+            backUp << "Tab goes back up from " + describe(order[i]) + " to " + describe(next);
+    }
+    if (backUp.size() > 1)
+        faults << backUp;
+}
+
 class DialogLayoutTest : public ::testing::Test {
 protected:
     void TearDown() override { QApplication::setFont(applicationFont_); }
@@ -228,6 +259,7 @@ void checkEveryDialog(QSize screen, const char* condition)
         QApplication::processEvents();
         QStringList faults;
         checkControls(dialog.get(), *dialog, faults);
+        checkTabOrder(*dialog, faults);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         EXPECT_LE(dialog->width(), screen.width());
         EXPECT_LE(dialog->height(), screen.height());
