@@ -1,6 +1,7 @@
 #include "dialogs/EventPickerDialog.h"
 
 #include "dialogs/DialogLayout.h"
+#include "dialogs/PropertyDialogButtons.h"
 #include "platform/Prompter.h"
 
 #include <QCheckBox>
@@ -42,12 +43,10 @@ EventPickerDialog::EventPickerDialog(EventPickerSetup setup, QWidget* parent)
     setWindowTitle(QStringLiteral("Set event"));
     setObjectName(QStringLiteral("EventPickerDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
-    okButton_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    helpButton_ = new QPushButton(QStringLiteral("&Help..."), this);
-    helpButton_->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    const PropertyDialogButtons buttons = addPropertyDialogButtons(this);
+    okButton_ = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    helpButton_ = buttons.help;
     auto* caption = new QLabel(QStringLiteral("Select event for this tile"), this);
 
     tree_ = new QTreeWidget(this);
@@ -101,14 +100,10 @@ EventPickerDialog::EventPickerDialog(EventPickerSetup setup, QWidget* parent)
     left->addWidget(generatorBox_);
     left->addLayout(attributes);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(okButton_);
-    right->addWidget(cancel);
-    right->addSpacing(metrics.height());
-    right->addWidget(helpButton_);
-    right->addSpacing(metrics.height());
-    right->addLayout(parameters);
-    right->addStretch(1);
+    // The parameters stand in the button column, below Help and above its stretch.
+    QVBoxLayout* right = buttons.column;
+    right->insertSpacing(right->count() - 1, metrics.height());
+    right->insertLayout(right->count() - 1, parameters);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
