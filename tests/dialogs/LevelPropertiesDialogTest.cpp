@@ -4,10 +4,10 @@
 #include "level/LevelDocument.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
+#include "support/qt/TypeText.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,10 +152,7 @@ TEST(LevelPropertiesDialogTest, TheFieldsTakeOnlyWhatTheFileKeeps)
     // A character the file's 8-bit text cannot hold is refused, not saved as '?'.
     QLineEdit* name = dialog->textField(LevelTextField::NextLevel);
     name->setFocus();
-    for (QChar typed : QStringLiteral("caf\u00e9\u4e16")) { // QTest types ASCII only
-        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
-        QApplication::sendEvent(name, &key);
-    }
+    test::typeText(name, QStringLiteral("caf\u00e9\u4e16"));
     EXPECT_EQ(name->text(), QStringLiteral("caf\u00e9"));
 }
 
