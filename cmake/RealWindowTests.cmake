@@ -23,11 +23,15 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # choose "(none)" for one cell and an event for another, undo and redo the
   # second, and the saved file holds exactly those event words.
   add_real_window_test(real_window_events real_window_event_test.py)
+  # "Set event" over an empty cell of the sprite layer: real keys choose
+  # "Warp Source", Tab to its parameters, type the warp id and Fast, Return;
+  # the saved file holds exactly that event word.
+  add_real_window_test(real_window_event_parameter real_window_event_parameter_test.py)
   # Ctrl+5 opens "Layer properties"; real keys give layer 5 a smaller size,
   # the question about lost tiles is answered Yes, and the saved file holds
   # the new size with the kept cells; Ctrl+Z brings back the old size.
   add_real_window_test(real_window_layer_size real_window_layer_size_test.py)
-  # Layer > Replace Events: the bundled profile is chosen with real clicks and
+  # Layer > Replace Events: the bundled profile is chosen with real keys and
   # applied; the saved events hold exactly its replacements, and Ctrl+Z takes
   # them back.
   add_real_window_test(real_window_replace real_window_replace_test.py)

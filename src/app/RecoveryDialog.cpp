@@ -19,8 +19,10 @@ RecoveryDialog::RecoveryDialog(const RecoveryFolder& folder, std::vector<Recover
     setWindowTitle(QStringLiteral("Recover Levels"));
     setObjectName(QStringLiteral("recoveryDialog"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Fennick ended without closing while these levels had changes "
-                                                "that were not saved. Autosave kept a copy of each.")));
+    auto* explanation = new QLabel(QStringLiteral("Fennick ended without closing while these levels had changes "
+                                                  "that were not saved. Autosave kept a copy of each."));
+    explanation->setWordWrap(true); // the dialog's width follows the list, not the sentence
+    layout->addWidget(explanation);
     list_ = new QTreeWidget;
     list_->setHeaderLabels({QStringLiteral("Level"), QStringLiteral("Original file"), QStringLiteral("Saved")});
     list_->setRootIsDecorated(false);
@@ -28,6 +30,7 @@ RecoveryDialog::RecoveryDialog(const RecoveryFolder& folder, std::vector<Recover
     layout->addWidget(list_);
     auto* where = new QLabel(QStringLiteral("Recovery files are kept in %1").arg(toQt(folder_.path())));
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    where->setWordWrap(true);
     layout->addWidget(where);
 
     auto* buttons = new QDialogButtonBox;

@@ -1,27 +1,24 @@
 #include "dialogs/EventPickerDialog.h"
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogLayout.h"
+#include "dialogs/PropertyDialogButtons.h"
 #include "platform/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 namespace tsl {
 
 namespace {
-
-// Parameter 1 is the lowest name in the right-hand column.
-constexpr int NameTops[MaxEventParameters] = {162, 142, 122, 102, 82, 62};
-// The value fields lie below the client area (189 units high): the dialog
-// carries the values without showing them.
-constexpr int ValueFieldPlaces[MaxEventParameters][2] = {{165, 230}, {90, 234}, {27, 235},
-                                                         {171, 201}, {109, 198}, {29, 204}};
 
 QString latin1(const std::string& text)
 {
@@ -46,59 +43,80 @@ EventPickerDialog::EventPickerDialog(EventPickerSetup setup, QWidget* parent)
     setWindowTitle(QStringLiteral("Set event"));
     setObjectName(QStringLiteral("EventPickerDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    const DialogUnits du(font());
-    setFixedSize(du.x(287), du.y(189));
-
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
-    okButton_->setGeometry(du.rect(243, 7, 37, 13));
-    okButton_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(du.rect(243, 23, 37, 13));
-    helpButton_ = new QPushButton(QStringLiteral("&Help..."), this);
-    helpButton_->setGeometry(du.rect(243, 49, 37, 13));
-    helpButton_->setAutoDefault(false);
+    const PropertyDialogButtons buttons = addPropertyDialogButtons(this);
+    okButton_ = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    helpButton_ = buttons.help;
     auto* caption = new QLabel(QStringLiteral("Select event for this tile"), this);
-    caption->setGeometry(du.rect(7, 7, 82, 8));
 
     tree_ = new QTreeWidget(this);
-    tree_->setGeometry(du.rect(7, 16, 227, 166));
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setRootIsDecorated(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setDragDropMode(QAbstractItemView::NoDragDrop);
     tree_->setToolTip(QStringLiteral("List of available events"));
+    // Room for the longest event names and a good part of a category.
+    const QFontMetrics metrics(font());
+    tree_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('x')) * 40, metrics.height() * 18);
 
     generatorBox_ = new QCheckBox(QStringLiteral("Create a generator for this event"), this);
-    generatorBox_->setGeometry(du.rect(7, 158, 121, 10));
     generatorBox_->setToolTip(QStringLiteral("Create an event that generates the selected event"));
     illuminateBox_ = new QCheckBox(QStringLiteral("Illuminate Surroundings"), this);
-    illuminateBox_->setGeometry(du.rect(7, 171, 89, 10));
     illuminateBox_->setToolTip(QStringLiteral("Set to illuminate surroundings"));
     auto* difficultyLabel = new QLabel(QStringLiteral("Difficulty"), this);
-    difficultyLabel->setGeometry(du.rect(130, 172, 28, 8));
     difficultyList_ = new QComboBox(this);
-    difficultyList_->setGeometry(du.rect(166, 170, 68, 12));
     difficultyList_->addItems({QStringLiteral("Normal"), QStringLiteral("Easy"), QStringLiteral("Hard"),
                                QStringLiteral("Only Multiplayer")});
-    for (QWidget* hidden : std::initializer_list<QWidget*>{generatorBox_, illuminateBox_, difficultyLabel,
-                                                           difficultyList_}) {
-        hidden->hide();
-        hidden->setEnabled(false);
-    }
+    difficultyLabel->setBuddy(difficultyList_);
 
+    // The parameters are read from the top down, parameter 1 first: the
+    // order in which Tab reaches their fields.
+    auto* parameters = new QGridLayout;
+    parameters->setColumnStretch(1, 1);
+    const int fieldWidth = metrics.horizontalAdvance(QStringLiteral("-8388608")) + metrics.height();
     for (std::size_t slot = 0; slot < MaxEventParameters; ++slot) {
         auto* name = new QLabel(this);
-        name->setGeometry(du.rect(243, NameTops[slot], 37, 16));
-        name->setWordWrap(true);
-        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        parameterNames_[slot] = name;
         auto* field = new QLineEdit(this);
-        field->setGeometry(du.rect(ValueFieldPlaces[slot][0], ValueFieldPlaces[slot][1], 37, 12));
-        field->setEnabled(false);
-        field->hide();
+        field->setMinimumWidth(fieldWidth);
+        field->setMaximumWidth(fieldWidth * 2);
+        name->setBuddy(field);
+        keepPlaceWhenHidden(name); // the column keeps its shape from event to event
+        keepPlaceWhenHidden(field);
+        parameters->addWidget(name, int(slot), 0);
+        parameters->addWidget(field, int(slot), 1);
+        parameterNames_[slot] = name;
         valueFields_[slot] = field;
+    }
+
+    auto* attributes = new QHBoxLayout;
+    attributes->addWidget(illuminateBox_);
+    attributes->addStretch(1);
+    attributes->addWidget(difficultyLabel);
+    attributes->addWidget(difficultyList_);
+    auto* left = new QVBoxLayout;
+    left->addWidget(caption);
+    left->addWidget(tree_, 1);
+    left->addWidget(generatorBox_);
+    left->addLayout(attributes);
+
+    // The parameters stand in the button column, below Help and above its stretch.
+    QVBoxLayout* right = buttons.column;
+    right->insertSpacing(right->count() - 1, metrics.height());
+    right->insertLayout(right->count() - 1, parameters);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+
+    // Tab goes from the tree to the values, then to the word's other parts.
+    QWidget* previous = tree_;
+    for (QWidget* next : std::initializer_list<QWidget*>{valueFields_[0], valueFields_[1], valueFields_[2],
+                                                         valueFields_[3], valueFields_[4], valueFields_[5],
+                                                         generatorBox_, illuminateBox_, difficultyList_,
+                                                         okButton_, cancel, helpButton_}) {
+        setTabOrder(previous, next);
+        previous = next;
     }
 
     connect(okButton_, &QPushButton::clicked, this, &EventPickerDialog::accept);
@@ -195,8 +213,9 @@ void EventPickerDialog::showControls(const EventPickerControls& c)
     generatorBox_->setChecked(c.generator);
     for (std::size_t slot = 0; slot < MaxEventParameters; ++slot) {
         valueFields_[slot]->setText(QString::fromStdString(c.valueTexts[slot]));
-        valueFields_[slot]->setVisible(c.valueShown[slot]); // below the client area all the same
+        valueFields_[slot]->setVisible(c.valueShown[slot]);
         parameterNames_[slot]->setText(latin1(c.parameterNames[slot]));
+        parameterNames_[slot]->setVisible(c.valueShown[slot]);
     }
 }
 

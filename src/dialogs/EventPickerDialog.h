@@ -1,10 +1,9 @@
 #pragma once
 // "Set event": the modal dialog in which the user chooses the event of a
 // cell. It shows the defined events as a tree under headings and the names
-// of the chosen event's parameters. The word's difficulty, illumination,
-// generator state and parameter values travel through the dialog in
-// controls the user does not see, brought into the ranges of the event
-// chosen (the rules live in events/EventPicker).
+// and value fields of the chosen event's parameters, the generator,
+// illumination and difficulty of the word; values are brought into the
+// ranges of the event chosen (the rules live in events/EventPicker).
 #include "events/EventPicker.h"
 
 #include <QDialog>

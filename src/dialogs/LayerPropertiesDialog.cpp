@@ -1,17 +1,21 @@
 #include "dialogs/LayerPropertiesDialog.h"
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/PropertyDialogButtons.h"
 #include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace tsl {
 
@@ -22,24 +26,25 @@ QString latin1(const std::string& text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-struct FieldPlace {
+struct LabelledField {
     LayerField field;
     const char* label;
     const char* toolTip;
-    int labelX, x, y;
 };
 
 // The labelled number fields (the parameters are placed apart: their labels
-// come from the texture type).
-constexpr FieldPlace LabelledFields[] = {
-    {LayerField::SpeedX, "&X-Speed", "Relative X-Speed", 14, 45, 53},
-    {LayerField::SpeedY, "&Y-Speed", "Relative Y-Speed", 14, 45, 66},
-    {LayerField::AutoSpeedX, "Auto X-Speed", "Automatic X-Speed", 100, 148, 53},
-    {LayerField::AutoSpeedY, "Auto Y-Speed", "Automatic Y-Speed", 100, 148, 66},
-    {LayerField::Width, "&Width", "Width of Layer (in tiles)", 14, 45, 94},
-    {LayerField::Height, "&Height", "Height of Layer (in tiles)", 100, 148, 94},
+// come from the texture type), two to a row as they are read.
+constexpr LabelledField LabelledFields[] = {
+    {LayerField::SpeedX, "&X-Speed", "Relative X-Speed"},
+    {LayerField::AutoSpeedX, "Auto X-Speed", "Automatic X-Speed"},
+    {LayerField::SpeedY, "&Y-Speed", "Relative Y-Speed"},
+    {LayerField::AutoSpeedY, "Auto Y-Speed", "Automatic Y-Speed"},
+    {LayerField::Width, "&Width", "Width of Layer (in tiles)"},
+    {LayerField::Height, "&Height", "Height of Layer (in tiles)"},
 };
-constexpr int ParameterPlaces[3][3] = {{14, 58, 165}, {104, 148, 152}, {104, 148, 165}}; // label x, field x, y
+
+constexpr const char* StarsElsewhereTip = "Only layer 8 can show the parallaxing stars: the level file keeps "
+                                          "them for no other layer";
 
 constexpr std::size_t speedSlot(std::size_t i)
 {
@@ -60,71 +65,85 @@ LayerPropertiesDialog::LayerPropertiesDialog(LevelDocument& document, int layer,
     setWindowTitle(QStringLiteral("Layer properties"));
     setObjectName(QStringLiteral("LayerPropertiesDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    const DialogUnits du(font());
-    // Every control lies inside the dialog, OK included: the user has to see
-    // the values to change them and needs OK to keep the layer shown.
-    setFixedSize(du.x(250), du.y(200));
-
-    const PropertyDialogButtons buttons = addPropertyDialogButtons(this, du);
+    const PropertyDialogButtons buttons = addPropertyDialogButtons(this);
     okButton_ = buttons.ok;
     QPushButton* cancel = buttons.cancel;
     helpButton_ = buttons.help;
+    const int fieldWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("-32767.9")) +
+                           QFontMetrics(font()).height();
 
-    (new QGroupBox(QStringLiteral("Layer"), this))->setGeometry(du.rect(7, 7, 188, 32));
-    layerList_ = new QComboBox(this);
-    layerList_->setGeometry(du.rect(14, 19, 173, 12));
+    auto* layerGroup = new QGroupBox(QStringLiteral("Layer"), this);
+    layerList_ = new QComboBox(layerGroup);
     layerList_->setToolTip(QStringLiteral("Active Layer"));
     for (int i = 0; i < LayerCount; ++i)
         layerList_->addItem(latin1(document_.layer(i).name));
+    (new QVBoxLayout(layerGroup))->addWidget(layerList_);
 
-    (new QGroupBox(QStringLiteral("Relative movement"), this))->setGeometry(du.rect(7, 42, 188, 40));
-    (new QGroupBox(QStringLiteral("Properties"), this))->setGeometry(du.rect(7, 84, 188, 50));
-    for (std::size_t i = 0; i < fields_.size(); ++i)
+    auto* movement = new QGroupBox(QStringLiteral("Relative movement"), this);
+    auto* properties = new QGroupBox(QStringLiteral("Properties"), this);
+    auto* movementGrid = new QGridLayout(movement);
+    auto* propertiesGrid = new QGridLayout(properties);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i] = new QLineEdit(this);
+        fields_[i]->setMinimumWidth(fieldWidth);
+    }
     for (std::size_t i = 0; i < std::size(LabelledFields); ++i) {
-        const FieldPlace& place = LabelledFields[i];
+        const LabelledField& place = LabelledFields[i];
+        QGridLayout* grid = place.field == LayerField::Width || place.field == LayerField::Height ? propertiesGrid
+                                                                                                 : movementGrid;
         QLineEdit* field = fields_[std::size_t(place.field)];
-        field->setGeometry(du.rect(place.x, place.y, 40, 12));
         field->setToolTip(QString::fromLatin1(place.toolTip));
         auto* label = new QLabel(QString::fromLatin1(place.label), this);
-        label->setGeometry(du.rect(place.labelX, place.y + 2, place.x - place.labelX - 2, 8));
         label->setBuddy(field);
-        fieldLabels_[i] = label;
+        const int row = int(i % 4) / 2;
+        const int column = int(i % 2) * 2;
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+        fieldLabels_[std::size_t(place.field)] = label;
     }
-    tileWidthBox_ = new QCheckBox(QStringLiteral("Tile &width"), this);
-    tileWidthBox_->setGeometry(du.rect(14, 109, 70, 10));
+    tileWidthBox_ = new QCheckBox(QStringLiteral("Tile &width"), properties);
     tileWidthBox_->setToolTip(QStringLiteral("Tile layer in horizontal direction"));
-    tileHeightBox_ = new QCheckBox(QStringLiteral("Tile &height"), this);
-    tileHeightBox_->setGeometry(du.rect(94, 109, 70, 10));
+    tileHeightBox_ = new QCheckBox(QStringLiteral("Tile &height"), properties);
     tileHeightBox_->setToolTip(QStringLiteral("Tile layer in vertical direction"));
-    limitBox_ = new QCheckBox(QStringLiteral("&Limit visible region"), this);
-    limitBox_->setGeometry(du.rect(14, 121, 100, 10));
+    limitBox_ = new QCheckBox(QStringLiteral("&Limit visible region"), properties);
     limitBox_->setToolTip(QStringLiteral("Limit visible region of layer"));
+    propertiesGrid->addWidget(tileWidthBox_, 1, 0, 1, 2);
+    propertiesGrid->addWidget(tileHeightBox_, 1, 2, 1, 2);
+    propertiesGrid->addWidget(limitBox_, 2, 0, 1, 4);
 
-    (new QGroupBox(this))->setGeometry(du.rect(7, 138, 188, 44));
-    textureModeBox_ = new QCheckBox(QStringLiteral("&Texture mode"), this);
-    textureModeBox_->setGeometry(du.rect(14, 139, 62, 10));
+    // The texture effect: its mode heads an unnamed group.
+    auto* texture = new QGroupBox(this);
+    auto* textureGrid = new QGridLayout(texture);
+    textureModeBox_ = new QCheckBox(QStringLiteral("&Texture mode"), texture);
     textureModeBox_->setToolTip(QStringLiteral("Toggle Texture effect"));
-    textureTypeList_ = new QComboBox(this);
-    textureTypeList_->setGeometry(du.rect(14, 152, 83, 12));
+    textureTypeList_ = new QComboBox(texture);
     textureTypeList_->setToolTip(QStringLiteral("Texture effect Type"));
     for (int i = 0; i < document_.textureTypes.count(); ++i)
         textureTypeList_->addItem(latin1(document_.textureTypes.name(i)));
+    textureGrid->addWidget(textureModeBox_, 0, 0, 1, 2);
+    textureGrid->addWidget(textureTypeList_, 1, 0, 1, 2);
     for (std::size_t p = 0; p < parameterLabels_.size(); ++p) {
-        const int* place = ParameterPlaces[p];
-        auto* label = new QLabel(QStringLiteral("Param%1").arg(p + 1), this);
-        label->setGeometry(du.rect(place[0], place[2] + 2, place[1] - place[0] - 2, 8));
+        auto* label = new QLabel(QStringLiteral("Param%1").arg(p + 1), texture);
         label->setBuddy(fields_[parameterSlot(p)]);
         parameterLabels_[p] = label;
-        fields_[parameterSlot(p)]->setGeometry(du.rect(place[1], place[2], 40, 12));
+        textureGrid->addWidget(label, 2 + int(p), 0);
+        textureGrid->addWidget(fields_[parameterSlot(p)], 2 + int(p), 1);
+        keepPlaceWhenHidden(fields_[parameterSlot(p)]); // the dialog keeps its shape as the type changes
     }
+    textureGrid->setColumnStretch(1, 1);
     starsBox_ = new QCheckBox(QStringLiteral("Parallaxing stars background (Star Wars)"), this);
-    starsBox_->setGeometry(du.rect(14, 185, 180, 10));
 
-    // Tab goes through the controls as they are read: top to bottom, left column first.
+    auto* left = new QVBoxLayout;
+    for (QWidget* group : std::initializer_list<QWidget*>{layerGroup, movement, properties, texture, starsBox_})
+        left->addWidget(group);
+    left->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons.column);
+
+    // Tab goes through the controls as they are read: top to bottom, left to right.
     const std::initializer_list<QWidget*> tabOrder{
-        layerList_, fields_[speedSlot(0)], fields_[speedSlot(1)], fields_[speedSlot(2)], fields_[speedSlot(3)],
+        layerList_, fields_[speedSlot(0)], fields_[speedSlot(2)], fields_[speedSlot(1)], fields_[speedSlot(3)],
         fields_[std::size_t(LayerField::Width)], fields_[std::size_t(LayerField::Height)], tileWidthBox_,
         tileHeightBox_, limitBox_, textureModeBox_, textureTypeList_, fields_[parameterSlot(0)],
         fields_[parameterSlot(1)], fields_[parameterSlot(2)], starsBox_, okButton_, cancel, helpButton_};
@@ -207,13 +226,15 @@ void LayerPropertiesDialog::applyEnabling(const LayerPropertyValues& v)
     const LayerPropertyEnabling e = form_.enabling(v);
     for (std::size_t i = 0; i < v.speeds.size(); ++i) {
         fields_[speedSlot(i)]->setEnabled(e.speeds);
-        fieldLabels_[i]->setEnabled(e.speeds);
+        fieldLabels_[speedSlot(i)]->setEnabled(e.speeds);
     }
-    for (std::size_t i = 4; i < fieldLabels_.size(); ++i)
-        fieldLabels_[i]->setEnabled(e.size);
+    fieldLabels_[std::size_t(LayerField::Width)]->setEnabled(e.size);
+    fieldLabels_[std::size_t(LayerField::Height)]->setEnabled(e.size);
     fields_[std::size_t(LayerField::Width)]->setEnabled(e.size);
     fields_[std::size_t(LayerField::Height)]->setEnabled(e.size);
     textureTypeList_->setEnabled(e.texture);
+    starsBox_->setEnabled(e.stars);
+    starsBox_->setToolTip(e.stars ? QString() : QString::fromLatin1(StarsElsewhereTip));
     for (std::size_t p = 0; p < parameterLabels_.size(); ++p) {
         QLineEdit* field = fields_[parameterSlot(p)];
         field->setEnabled(e.texture);

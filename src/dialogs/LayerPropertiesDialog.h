@@ -60,7 +60,7 @@ private:
 
     QComboBox* layerList_ = nullptr;
     std::array<QLineEdit*, 9> fields_{};
-    std::array<QLabel*, 6> fieldLabels_{}; // speeds, width, height
+    std::array<QLabel*, 6> fieldLabels_{}; // by LayerField: width, height, the speeds
     QCheckBox* tileWidthBox_ = nullptr;
     QCheckBox* tileHeightBox_ = nullptr;
     QCheckBox* limitBox_ = nullptr;

@@ -1,10 +1,14 @@
 #include "dialogs/LevelPropertiesDialog.h"
 
-#include "dialogs/DialogUnits.h"
+#include "dialogs/DialogText.h"
 #include "dialogs/PropertyDialogButtons.h"
 #include "level/LevelDocument.h"
+#include "level/LevelProperties.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,10 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSlider>
-#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace tsl {
 
@@ -34,16 +38,32 @@ std::string bytes(const QString& text)
 constexpr const char* TextFieldLabels[LevelTextFieldCount] = {"B1 Filename", "Next level", "Start Pos",
                                                               "Water Height", "Music file"};
 
-QSlider* ambientSlider(QWidget* parent, const QRect& place, int value)
+QSlider* ambientSlider(QWidget* parent, int value)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setGeometry(place);
     slider->setRange(0, AmbientLightingMaximum);
     slider->setTickInterval(2);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setValue(value);
     return slider;
 }
+
+// The level file keeps 511 Latin-1 characters of a help string: the editor
+// takes no more and no others, so nothing typed is lost by a save.
+class HelpStringDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setMaxLength(int(HelpStringSize) - 1);
+            line->setValidator(new Latin1Validator(line));
+        }
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -54,71 +74,97 @@ LevelPropertiesDialog::LevelPropertiesDialog(LevelDocument& document,
     setWindowTitle(QStringLiteral("Level properties"));
     setObjectName(QStringLiteral("LevelPropertiesDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    const DialogUnits du(font());
-    // Every control the user edits lies inside the dialog.
-    setFixedSize(du.x(250), du.y(260));
     const LevelPropertyValues values = levelPropertyValues(document_);
 
-    const PropertyDialogButtons buttons = addPropertyDialogButtons(this, du);
+    const PropertyDialogButtons buttons = addPropertyDialogButtons(this);
     QPushButton* ok = buttons.ok;
     QPushButton* cancel = buttons.cancel;
     helpButton_ = buttons.help;
+    const QFontMetrics metrics(font());
 
-    (new QGroupBox(QStringLiteral("General"), this))->setGeometry(du.rect(7, 7, 188, 77));
+    auto* general = new QGroupBox(QStringLiteral("General"), this);
+    auto* generalForm = new QFormLayout(general);
     for (std::size_t i = 0; i < textFields_.size(); ++i) {
-        const int top = 17 + 13 * int(i);
-        auto* label = new QLabel(QString::fromLatin1(TextFieldLabels[i]), this);
-        label->setGeometry(du.rect(14, top + 2, 44, 8));
-        auto* field = new QLineEdit(latin1(values.texts[i]), this);
-        field->setGeometry(du.rect(59, top, 129, 12));
+        auto* field = new QLineEdit(latin1(values.texts[i]), general);
         field->setMaxLength(LevelTextFieldLength);
-        label->setBuddy(field);
+        field->setValidator(new Latin1Validator(field));
+        // Room for a whole 32-character name.
+        field->setMinimumWidth(metrics.horizontalAdvance(QString(LevelTextFieldLength, QLatin1Char('x'))));
+        generalForm->addRow(QString::fromLatin1(TextFieldLabels[i]), field);
         textFields_[i] = field;
     }
     hideBox_ = new QCheckBox(QStringLiteral("Hide level in Backyard Levels list"), this);
-    hideBox_->setGeometry(du.rect(14, 89, 150, 10));
     hideBox_->setChecked(values.hideInList);
 
-    (new QGroupBox(QStringLiteral("Ambient Lighting"), this))->setGeometry(du.rect(7, 106, 188, 41));
-    (new QLabel(QStringLiteral("Start"), this))->setGeometry(du.rect(14, 118, 22, 8));
-    startPercent_ = new QLabel(this);
-    startPercent_->setGeometry(du.rect(37, 118, 20, 8));
-    startSlider_ = ambientSlider(this, du.rect(59, 117, 129, 11), values.ambientStart);
-    (new QLabel(QStringLiteral("Min."), this))->setGeometry(du.rect(14, 134, 22, 8));
-    minimumPercent_ = new QLabel(this);
-    minimumPercent_->setGeometry(du.rect(37, 134, 20, 8));
-    minimumSlider_ = ambientSlider(this, du.rect(59, 130, 129, 11), values.ambientMinimum);
+    auto* lighting = new QGroupBox(QStringLiteral("Ambient Lighting"), this);
+    auto* lightingGrid = new QGridLayout(lighting);
+    startPercent_ = new QLabel(lighting);
+    minimumPercent_ = new QLabel(lighting);
+    // "100%" is the widest text the labels show: the sliders do not move with it.
+    startPercent_->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("100%")));
+    minimumPercent_->setMinimumWidth(startPercent_->minimumWidth());
+    startSlider_ = ambientSlider(lighting, values.ambientStart);
+    minimumSlider_ = ambientSlider(lighting, values.ambientMinimum);
+    lightingGrid->addWidget(new QLabel(QStringLiteral("Start"), lighting), 0, 0);
+    lightingGrid->addWidget(startPercent_, 0, 1);
+    lightingGrid->addWidget(startSlider_, 0, 2);
+    lightingGrid->addWidget(new QLabel(QStringLiteral("Min."), lighting), 1, 0);
+    lightingGrid->addWidget(minimumPercent_, 1, 1);
+    lightingGrid->addWidget(minimumSlider_, 1, 2);
+    lightingGrid->setColumnStretch(2, 1);
     showPercentages();
 
-    (new QGroupBox(QStringLiteral("Multiplayer"), this))->setGeometry(du.rect(7, 150, 188, 38));
-    multiplayerBox_ = new QCheckBox(QStringLiteral("Battle, Treasure or CTF MultiPlayer level"), this);
-    multiplayerBox_->setGeometry(du.rect(14, 161, 170, 10));
+    auto* multiplayer = new QGroupBox(QStringLiteral("Multiplayer"), this);
+    auto* multiplayerGrid = new QGridLayout(multiplayer);
+    multiplayerBox_ = new QCheckBox(QStringLiteral("Battle, Treasure or CTF MultiPlayer level"), multiplayer);
     multiplayerBox_->setChecked(values.multiplayer);
-    (new QLabel(QStringLiteral("Split screen"), this))->setGeometry(du.rect(14, 175, 50, 8));
-    horizontalButton_ = new QRadioButton(QStringLiteral("Horizontal"), this);
-    horizontalButton_->setGeometry(du.rect(69, 174, 55, 10));
-    verticalButton_ = new QRadioButton(QStringLiteral("Vertical"), this);
-    verticalButton_->setGeometry(du.rect(132, 174, 55, 10));
+    horizontalButton_ = new QRadioButton(QStringLiteral("Horizontal"), multiplayer);
+    verticalButton_ = new QRadioButton(QStringLiteral("Vertical"), multiplayer);
+    // A stored value other than 0 or 1 checks neither button.
     horizontalButton_->setChecked(values.horizontal);
     verticalButton_->setChecked(values.vertical);
+    multiplayerGrid->addWidget(multiplayerBox_, 0, 0, 1, 3);
+    multiplayerGrid->addWidget(new QLabel(QStringLiteral("Split screen"), multiplayer), 1, 0);
+    multiplayerGrid->addWidget(horizontalButton_, 1, 1);
+    multiplayerGrid->addWidget(verticalButton_, 1, 2);
 
     helpList_ = new QTreeWidget(this);
-    helpList_->setGeometry(du.rect(7, 195, 188, 58));
     helpList_->setColumnCount(2);
     helpList_->setHeaderLabels({QStringLiteral("Help String"), QStringLiteral("No.")});
     helpList_->setRootIsDecorated(false);
     helpList_->setSelectionMode(QAbstractItemView::SingleSelection);
     helpList_->setEditTriggers(QAbstractItemView::EditKeyPressed); // F2
+    helpList_->setItemDelegateForColumn(0, new HelpStringDelegate(helpList_));
+    helpList_->setMinimumHeight(metrics.height() * 8);
+    // The number column is as wide as "99999"; the string takes the rest.
     const int numberWidth = QFontMetrics(helpList_->font()).horizontalAdvance(QStringLiteral("99999"));
-    const int scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    helpList_->setColumnWidth(0, helpList_->width() - 2 * helpList_->frameWidth() - scrollWidth - numberWidth);
-    helpList_->setColumnWidth(1, numberWidth);
+    helpList_->header()->setStretchLastSection(false);
+    helpList_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    helpList_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    helpList_->setColumnWidth(1, numberWidth + metrics.height());
     for (int i = 0; i < HelpStringCount; ++i) {
         auto* item = new QTreeWidgetItem(helpList_);
         item->setText(0, latin1(values.helpStrings[std::size_t(i)]));
         item->setText(1, QString::number(i));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(general);
+    left->addWidget(hideBox_);
+    left->addWidget(lighting);
+    left->addWidget(multiplayer);
+    left->addWidget(helpList_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons.column);
+
+    QWidget* previous = textFields_.back();
+    for (QWidget* next : std::initializer_list<QWidget*>{hideBox_, startSlider_, minimumSlider_, multiplayerBox_,
+                                                         horizontalButton_, verticalButton_, helpList_, ok,
+                                                         cancel, helpButton_}) {
+        setTabOrder(previous, next);
+        previous = next;
     }
 
     connect(ok, &QPushButton::clicked, this, &LevelPropertiesDialog::accept);

@@ -1,17 +1,18 @@
 #include "dialogs/SearchReplaceEventsDialog.h"
 
-#include "dialogs/DialogUnits.h"
 #include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,19 +26,20 @@ QString latin1(const std::string& text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QTreeWidget* eventList(QWidget* parent, const QRect& place, const EventDefinitionTable& definitions,
-                       QAbstractItemView::SelectionMode mode)
+QTreeWidget* eventList(QWidget* parent, const EventDefinitionTable& definitions, QAbstractItemView::SelectionMode mode)
 {
     auto* list = new QTreeWidget(parent);
-    list->setGeometry(place);
     list->setColumnCount(2);
     list->setHeaderLabels({QStringLiteral("Event"), QStringLiteral("No.")});
     list->setRootIsDecorated(false);
     list->setSelectionMode(mode);
-    const int numberWidth = QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("99999"));
-    const int scrollWidth = parent->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    list->setColumnWidth(0, place.width() - 2 * list->frameWidth() - scrollWidth - numberWidth);
-    list->setColumnWidth(1, numberWidth);
+    const QFontMetrics metrics(list->font());
+    list->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('x')) * 36, metrics.height() * 16);
+    // The number column is as wide as "99999"; the name takes the rest.
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    list->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("99999")) + metrics.height());
     for (int id = 0; id < 256; ++id) {
         const std::string& name = definitions.definition(id).name;
         auto* item = new QTreeWidgetItem(list);
@@ -47,11 +49,10 @@ QTreeWidget* eventList(QWidget* parent, const QRect& place, const EventDefinitio
     return list;
 }
 
-// A hidden three-state box: 0 off, 1 on, 2 grey ("either" / "leave").
-QCheckBox* illuminationBox(QWidget* parent, const QRect& place, const char* toolTip)
+// A three-state box: 0 off, 1 on, 2 grey ("either" / "leave").
+QCheckBox* illuminationBox(QWidget* parent, const char* toolTip)
 {
     auto* box = new QCheckBox(QStringLiteral("Illuminate Surroundings"), parent);
-    box->setGeometry(place);
     box->setTristate(true);
     box->setToolTip(QString::fromLatin1(toolTip));
     return box;
@@ -71,10 +72,9 @@ void showState(QCheckBox* box, int value)
     box->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
 }
 
-QComboBox* difficultyList(QWidget* parent, const QRect& place, const QString& first, const char* toolTip)
+QComboBox* difficultyList(QWidget* parent, const QString& first, const char* toolTip)
 {
     auto* list = new QComboBox(parent);
-    list->setGeometry(place);
     list->addItems({first, QStringLiteral("Normal"), QStringLiteral("Easy"), QStringLiteral("Hard"),
                     QStringLiteral("Only MultiPlayer")});
     list->setToolTip(QString::fromLatin1(toolTip));
@@ -94,66 +94,90 @@ SearchReplaceEventsDialog::SearchReplaceEventsDialog(SearchReplaceSetup setup, Q
     setWindowTitle(QStringLiteral("Search and Replace Events"));
     setObjectName(QStringLiteral("SearchReplaceEventsDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    const DialogUnits du(font());
-    setFixedSize(du.x(413), du.y(226));
 
     EventDefinitionTable& definitions = setup_.document.eventDefinitions;
     definitions.load(setup_.configPath, setup_.document.prompter());
 
-    (new QLabel(QStringLiteral("Find what:"), this))->setGeometry(du.rect(7, 6, 60, 8));
     eventSpecificBox_ = new QCheckBox(QStringLiteral("Event specific"), this);
-    eventSpecificBox_->setGeometry(du.rect(142, 6, 60, 10));
     eventSpecificBox_->setToolTip(QStringLiteral("Enable to search for specific events"));
-    findList_ = eventList(this, du.rect(7, 17, 195, 181), definitions, QAbstractItemView::ExtendedSelection);
+    findList_ = eventList(this, definitions, QAbstractItemView::ExtendedSelection);
     findList_->setToolTip(QStringLiteral("Events to search for"));
-    (new QLabel(QStringLiteral("Replace with"), this))->setGeometry(du.rect(211, 6, 60, 8));
     replaceEventBox_ = new QCheckBox(QStringLiteral("Replace event"), this);
-    replaceEventBox_->setGeometry(du.rect(342, 6, 64, 10));
     replaceEventBox_->setToolTip(QStringLiteral("Check to replace with event"));
-    replaceList_ = eventList(this, du.rect(211, 17, 195, 181), definitions, QAbstractItemView::SingleSelection);
+    replaceList_ = eventList(this, definitions, QAbstractItemView::SingleSelection);
     replaceList_->setToolTip(QStringLiteral("Event to replace selection with"));
 
-    findIlluminationBox_ = illuminationBox(this, du.rect(7, 187, 90, 10),
-                                           "Select specific illumination to find, leave grey to disable");
-    replaceIlluminationBox_ =
-        illuminationBox(this, du.rect(211, 187, 90, 10), "Select illumination to replace with");
-    auto* findDifficultyLabel = new QLabel(QStringLiteral("Difficulty"), this);
-    findDifficultyLabel->setGeometry(du.rect(101, 188, 30, 8));
-    findDifficultyList_ = difficultyList(this, du.rect(133, 185, 69, 12), QStringLiteral("Don't care"),
-                                         "Select difficulty level to find");
-    auto* replaceDifficultyLabel = new QLabel(QStringLiteral("Difficulty"), this);
-    replaceDifficultyLabel->setGeometry(du.rect(305, 188, 30, 8));
-    replaceDifficultyList_ = difficultyList(this, du.rect(337, 185, 69, 12), QStringLiteral("Don't change"),
-                                            "Select difficulty level to replace with");
-    for (QWidget* hidden : std::initializer_list<QWidget*>{findIlluminationBox_, replaceIlluminationBox_,
-                                                           findDifficultyLabel, findDifficultyList_,
-                                                           replaceDifficultyLabel, replaceDifficultyList_}) {
-        hidden->hide();
-        hidden->setEnabled(false);
-    }
+    findIlluminationBox_ = illuminationBox(this, "Select specific illumination to find, leave grey to disable");
+    replaceIlluminationBox_ = illuminationBox(this, "Select illumination to replace with");
+    findDifficultyList_ =
+        difficultyList(this, QStringLiteral("Don't care"), "Select difficulty level to find");
+    replaceDifficultyList_ =
+        difficultyList(this, QStringLiteral("Don't change"), "Select difficulty level to replace with");
 
-    (new QLabel(QStringLiteral("Profile"), this))->setGeometry(du.rect(7, 208, 24, 8));
+    // The find side and the replace side are built alike, side by side.
+    auto side = [this](const char* caption, QCheckBox* flag, QTreeWidget* list, QCheckBox* illumination,
+                       QComboBox* difficulty) {
+        auto* head = new QHBoxLayout;
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this));
+        head->addStretch(1);
+        head->addWidget(flag);
+        auto* foot = new QHBoxLayout;
+        foot->addWidget(illumination);
+        foot->addStretch(1);
+        auto* difficultyLabel = new QLabel(QStringLiteral("Difficulty"), this);
+        difficultyLabel->setBuddy(difficulty);
+        foot->addWidget(difficultyLabel);
+        foot->addWidget(difficulty);
+        auto* column = new QVBoxLayout;
+        column->addLayout(head);
+        column->addWidget(list, 1);
+        column->addLayout(foot);
+        return column;
+    };
+    auto* sides = new QHBoxLayout;
+    sides->addLayout(side("Find what:", eventSpecificBox_, findList_, findIlluminationBox_, findDifficultyList_), 1);
+    sides->addLayout(
+        side("Replace with", replaceEventBox_, replaceList_, replaceIlluminationBox_, replaceDifficultyList_), 1);
+
+    auto* profileLabel = new QLabel(QStringLiteral("&Profile"), this); // Alt+P: the box
     profileBox_ = new QComboBox(this);
-    profileBox_->setGeometry(du.rect(32, 206, 169, 12));
     profileBox_->setEditable(true);
     profileBox_->setInsertPolicy(QComboBox::NoInsert);
     profileBox_->setToolTip(QStringLiteral("Current Search & Replace profile"));
+    profileBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    profileLabel->setBuddy(profileBox_);
 
-    auto button = [&](const char* text, int x, const char* toolTip) {
+    auto button = [&](const char* text, const char* toolTip) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
-        b->setGeometry(du.rect(x, 206, 35, 14));
         b->setAutoDefault(false);
         if (toolTip)
             b->setToolTip(QString::fromLatin1(toolTip));
         return b;
     };
-    saveButton_ = button("&Save", 207, "Save current Search & Replace profile");
-    deleteButton_ = button("&Delete", 245, "Delete current Search & Replace profile");
-    auto* help = button("&Help...", 296, nullptr);
-    cancelButton_ = button("&Cancel", 334, nullptr);
-    applyButton_ = button("Apply", 373, "Apply Search & Replace operation on maps");
+    saveButton_ = button("&Save", "Save current Search & Replace profile");
+    deleteButton_ = button("&Delete", "Delete current Search & Replace profile");
+    auto* help = button("&Help...", nullptr);
+    cancelButton_ = button("&Cancel", nullptr);
+    applyButton_ = button("Apply", "Apply Search & Replace operation on maps");
     applyButton_->setDefault(true);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(profileLabel);
+    foot->addWidget(profileBox_, 1);
+    for (QPushButton* b : {saveButton_, deleteButton_, help, cancelButton_, applyButton_})
+        foot->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sides, 1);
+    layout->addLayout(foot);
+
+    QWidget* previous = eventSpecificBox_;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             findList_, findIlluminationBox_, findDifficultyList_, replaceEventBox_, replaceList_,
+             replaceIlluminationBox_, replaceDifficultyList_, profileBox_, saveButton_, deleteButton_, help,
+             cancelButton_, applyButton_}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     connect(applyButton_, &QPushButton::clicked, this, &SearchReplaceEventsDialog::apply);
     connect(saveButton_, &QPushButton::clicked, this, &SearchReplaceEventsDialog::saveProfile);

@@ -45,6 +45,9 @@ TilesetEntryDialog::TilesetEntryDialog(TilesetEntryDialogSetup setup, QWidget* p
     description_->setObjectName(QStringLiteral("description"));
     fileName_ = new QLineEdit(this);
     fileName_->setObjectName(QStringLiteral("filename"));
+    // Both go into QMP.ini and the tileset's header as 8-bit text.
+    description_->setValidator(new Latin1Validator(description_));
+    fileName_->setValidator(new Latin1Validator(fileName_));
     source_ = new QComboBox(this);
     source_->setObjectName(QStringLiteral("tileset"));
     mask_ = new QComboBox(this);

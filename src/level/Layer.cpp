@@ -86,7 +86,7 @@ void Layer::reset()
     textureMode = false;
     textureType = 0;
     textureParams = {};
-    starBackground = isSpriteLayer();
+    starBackground = false; // the level file keeps it only on the outermost layer, where it is off at first
     name = Defaults[index_].name;
     spare1 = spare2 = 0;
     resize(Defaults[index_].width, Defaults[index_].height);

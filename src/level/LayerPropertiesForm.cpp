@@ -17,6 +17,8 @@ constexpr std::uint32_t TextureLayerSize = 8;
 constexpr const char* SizeMessage = "Layer sizes must be between 1-by-1 and 1023-by-1023";
 constexpr const char* SpeedMessage = "Speed values must be between -32767 and 32767";
 constexpr const char* ParameterMessage = "The Red, Green and Blue fade values must be between 0 and 255";
+constexpr const char* SignedParameterMessage = "Signed texture parameters must be between -128 and 127";
+constexpr int StarsLayer = LayerCount - 1;
 constexpr const char* ShrinkQuestion =
     "Resizing this layer to a smaller size will lose tiles!\n\nDo you want to resize this layer?";
 
@@ -108,7 +110,7 @@ LayerPropertyValues LayerPropertiesForm::show(int layerIndex)
         const bool isSigned = textureTypes_.parameterSigned(layer.textureType, int(p));
         v.parameters[p] = std::to_string(isSigned ? int(static_cast<std::int8_t>(stored)) : int(stored));
     }
-    v.stars = layer.starBackground;
+    v.stars = layer.starBackground && layerIndex == StarsLayer; // what a save keeps
     shownLayer_ = layerIndex;
     shown_ = v;
     return v;
@@ -120,6 +122,7 @@ LayerPropertyEnabling LayerPropertiesForm::enabling(const LayerPropertyValues& v
     e.speeds = shownLayer_ != SpriteLayerIndex; // the sprite layer is the one the others move against
     e.size = !values.textureMode;
     e.texture = values.textureMode;
+    e.stars = shownLayer_ == StarsLayer;
     for (std::size_t p = 0; p < e.parameterShown.size(); ++p)
         e.parameterShown[p] = !textureTypes_.parameterName(values.textureType, int(p)).empty();
     return e;
@@ -163,12 +166,19 @@ std::optional<LayerFieldError> LayerPropertiesForm::save(const LayerPropertyValu
     for (std::size_t i = 0; i < speeds.size(); ++i)
         if (std::abs(std::trunc(speeds[i])) > 32767.0f)
             return LayerFieldError{SpeedMessage, speedField(i)};
-    std::optional<LayerField> badParameter;
-    for (std::size_t p = 0; p < parameters.size(); ++p)
-        if (parameters[p] < 0 || parameters[p] > 255)
-            badParameter = parameterField(p);
+    // A parameter named with a leading '-' is a signed byte; the others are
+    // unsigned. A parameter the type does not have keeps its low byte.
+    std::optional<LayerFieldError> badParameter;
+    for (std::size_t p = 0; p < parameters.size(); ++p) {
+        if (textureTypes_.parameterName(values.textureType, int(p)).empty())
+            continue;
+        const bool isSigned = textureTypes_.parameterSigned(values.textureType, int(p));
+        const std::int32_t lowest = isSigned ? -128 : 0;
+        if (parameters[p] < lowest || parameters[p] > lowest + 255)
+            badParameter = LayerFieldError{isSigned ? SignedParameterMessage : ParameterMessage, parameterField(p)};
+    }
     if (badParameter)
-        return LayerFieldError{ParameterMessage, *badParameter};
+        return badParameter;
 
     // 5. Store. A speed field the user did not touch keeps the stored value:
     // its six-digit text would not always give back the same 16.16 number.
@@ -189,7 +199,7 @@ std::optional<LayerFieldError> LayerPropertiesForm::save(const LayerPropertyValu
     store(layer.textureType, static_cast<std::uint8_t>(values.textureType));
     for (std::size_t p = 0; p < parameters.size(); ++p)
         store(layer.textureParams[p], static_cast<std::uint8_t>(parameters[p] & 0xFF));
-    store(layer.starBackground, values.stars);
+    store(layer.starBackground, values.stars && shownLayer_ == StarsLayer);
     if (changed)
         document_.setModified(true);
 

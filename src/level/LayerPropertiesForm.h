@@ -31,6 +31,7 @@ struct LayerPropertyEnabling {
     bool speeds = true;
     bool size = true;
     bool texture = false; // the type list and the parameter fields
+    bool stars = false;   // the level file keeps the star field on the outermost layer only
     std::array<bool, TextureTypeTable::ParameterCount> parameterShown{};
 };
 

@@ -183,6 +183,7 @@ bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
     else
         images.reserve(std::min(estimatedTiles_, MaxCompiledTiles));
     std::uint32_t t = 0;
+    std::uint32_t indexOnePixels = 0, firstIndexOneTile = 0;
     for (int frame = 0; frame < frames; ++frame) {
         reader->nextFrame();
         // A damaged frame would repeat the one before it: the entry fails and
@@ -212,8 +213,13 @@ bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
                     if (t != 0) {
                         for (int y = 0; y < TileSize; ++y)
                             std::memcpy(image.data() + y * TileSize, block + y * SourceWidth, TileSize);
-                        for (std::uint8_t& index : image) // index 1 is transparent in sources
-                            index = index == 1 ? 0 : index;
+                        for (std::uint8_t& index : image) { // index 1 is transparent in sources
+                            if (index == 1) {
+                                index = 0;
+                                if (indexOnePixels++ == 0)
+                                    firstIndexOneTile = t;
+                            }
+                        }
                     }
                 }
                 ++t;
@@ -225,6 +231,13 @@ bool TilesetCompiler::readSource(const TilesetEntry& entry, bool asMask)
         }
     }
 
+    // Colour 1 is as transparent as colour 0: a picture that shows it in
+    // another colour than colour 0 paints pixels the game never shows.
+    const bool indexOneLooksOpaque = std::memcmp(reader->palette.data(), reader->palette.data() + 3, 3) != 0;
+    if (indexOnePixels != 0 && indexOneLooksOpaque)
+        log(format("Warning! %u pixel(s) of colour 1 in \"%s\" (the first in tile %u) become transparent: "
+                   "colours 0 and 1 are both transparent",
+                   indexOnePixels, name.c_str(), firstIndexOneTile));
     if (!asMask && t == 0)
         log(format("Warning! No tiles in file \"%s\" (%d pixels high, %d frame(s); a tile needs 32 rows)",
                    name.c_str(), reader->height, frames));

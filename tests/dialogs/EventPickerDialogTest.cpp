@@ -1,5 +1,5 @@
-// "Set event" as the user meets it: the tree, what the visible and the
-// hidden controls hold, OK, Cancel, Help and the checks of the value fields.
+// "Set event" as the user meets it: the tree, the value fields and the
+// word's other parts, OK, Cancel, Help and the checks of the value fields.
 #include "dialogs/EventPickerDialog.h"
 #include "platform/PrivateProfile.h"
 #include "support/ScriptedPrompter.h"
@@ -93,24 +93,23 @@ TEST(EventPickerDialog, OpensOnTheCellsEventWithItsParameterNames)
     EXPECT_EQ(dialog->parameterName(2)->text(), "Fast");
     EXPECT_EQ(dialog->parameterName(3)->text(), "");
     EXPECT_TRUE(dialog->parameterName(0)->isVisible());
-    EXPECT_GT(dialog->parameterName(0)->y(), dialog->parameterName(1)->y()) << "parameter 1 is the lowest";
+    EXPECT_FALSE(dialog->parameterName(3)->isVisible());
 
-    // The word's values travel in fields below the client area.
+    // The word's values are shown, one field per parameter of the event.
     EXPECT_EQ(dialog->valueField(0)->text(), "33");
     EXPECT_EQ(dialog->valueField(2)->text(), "1");
     EXPECT_EQ(dialog->valueField(3)->text(), "0");
-    EXPECT_FALSE(dialog->valueField(3)->isVisibleTo(dialog.get()));
-    for (int slot = 0; slot < 6; ++slot) {
-        EXPECT_FALSE(dialog->valueField(slot)->isEnabled());
-        EXPECT_FALSE(dialog->rect().intersects(dialog->valueField(slot)->geometry())) << slot;
-    }
+    EXPECT_TRUE(dialog->valueField(2)->isVisible());
+    EXPECT_FALSE(dialog->valueField(3)->isVisible());
     EXPECT_EQ(dialog->difficultyList()->currentIndex(), 2);
     EXPECT_EQ(dialog->difficultyList()->currentText(), "Hard");
-    for (QWidget* hidden : std::initializer_list<QWidget*>{dialog->generatorBox(), dialog->illuminateBox(),
-                                                           dialog->difficultyList()}) {
-        EXPECT_FALSE(hidden->isVisible());
-        EXPECT_FALSE(hidden->isEnabled());
+    for (QWidget* shown : std::initializer_list<QWidget*>{dialog->generatorBox(), dialog->illuminateBox(),
+                                                          dialog->difficultyList(), dialog->valueField(0)}) {
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(shown->isEnabled());
+        EXPECT_TRUE(dialog->rect().contains(QRect(shown->mapTo(dialog.get(), QPoint(0, 0)), shown->size())));
     }
+    EXPECT_EQ(QApplication::focusWidget(), dialog->tree());
 
     dialog->okButton()->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -241,6 +240,57 @@ TEST(EventPickerDialog, HelpAndCancel)
     EXPECT_EQ(f.helpTopics, std::vector<std::string>{"SetEvent"});
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+// What a user does with the keyboard and the mouse: click an event, Tab to
+// its first parameter, type a value, Return.
+TEST(EventPickerDialog, AParameterTypedInIsPackedIntoTheWord)
+{
+    DialogFixture f;
+    auto dialog = f.open(0);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    QTreeWidget* tree = dialog->tree();
+    QTreeWidgetItem* warp = dialog->itemOf(8);
+    ASSERT_NE(warp, nullptr);
+    tree->scrollToItem(warp);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(warp).center());
+    ASSERT_EQ(tree->currentItem(), warp);
+    EXPECT_EQ(dialog->parameterName(0)->text(), "Warp Id");
+
+    QTest::keyClick(tree, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->valueField(0));
+    QTest::keyClick(dialog->valueField(0), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->valueField(0), "42");
+    QTest::keyClick(dialog->valueField(0), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->valueField(1));
+    QTest::keyClick(dialog->valueField(1), Qt::Key_Tab);
+    QTest::keyClick(dialog->valueField(2), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->valueField(2), "1");
+
+    // The difficulty by mouse and keyboard, the illumination by a click.
+    QComboBox* difficulty = dialog->difficultyList();
+    difficulty->setFocus();
+    QTest::keyClick(difficulty, Qt::Key_Down);
+    QTest::mouseClick(dialog->illuminateBox(), Qt::LeftButton, {}, QPoint(4, dialog->illuminateBox()->height() / 2));
+    EXPECT_TRUE(dialog->illuminateBox()->isChecked());
+
+    QTest::keyClick(dialog->valueField(2), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->eventWord(), 8u | (1u << 8) | (1u << 10) | (42u << 12) | (1u << 21));
+}
+
+TEST(EventPickerDialog, AValueOutOfRangeIsShownAndKeepsTheDialogOpen)
+{
+    DialogFixture f;
+    auto dialog = f.open(12);
+    dialog->valueField(0)->setFocus();
+    QTest::keyClick(dialog->valueField(0), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->valueField(0), "9");
+    QTest::keyClick(dialog->valueField(0), Qt::Key_Return);
+    EXPECT_EQ(f.prompter.last(), "Please enter an integer between 0 and 7.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->valueField(0));
 }
 
 TEST(EventPickerDialog, RunsModally)

@@ -3,6 +3,7 @@
 // and texture mode drives the fields.
 #include "dialogs/LayerPropertiesDialog.h"
 #include "level/LevelDocument.h"
+#include "level/LevelSerializer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
@@ -31,7 +32,8 @@ struct Fixture {
 
     Fixture()
     {
-        doc.textureTypes.load(PrivateProfile("[Textures]\n0=Warp Horizon|Red|Green|Blue\n1=Spinning Ring|-Angle\n"));
+        doc.textureTypes.load(PrivateProfile("[Textures]\n0=Warp Horizon|Red|Green|Blue\n1=Spinning Ring|-Angle\n"
+                                             "2=Ripple|Amplitude|-Phase|Speed\n"));
         doc.setModified(false);
     }
     std::unique_ptr<LayerPropertiesDialog> open(int layer)
@@ -110,6 +112,65 @@ TEST(LayerPropertiesDialogTest, TextureModeSwapsTheEnabledFieldsAndNamesTheParam
     EXPECT_EQ(f.help, std::vector<std::string>{"LayerProperties"});
     auto sprite = f.open(SpriteLayerIndex);
     EXPECT_FALSE(sprite->field(LayerField::SpeedX)->isEnabled());
+}
+
+// A click puts the caret in each shown parameter field, and Ripple's
+// signed Phase takes -3.
+TEST(LayerPropertiesDialogTest, TheTextureParametersTakeClicksAndSignedValues)
+{
+    Fixture f;
+    auto dialog = f.open(5);
+    QApplication::setActiveWindow(dialog.get());
+    QTest::mouseClick(dialog->textureModeBox(), Qt::LeftButton, {}, QPoint(4, dialog->textureModeBox()->height() / 2));
+    ASSERT_TRUE(dialog->textureModeBox()->isChecked());
+    dialog->textureTypeList()->setCurrentIndex(2);
+    EXPECT_EQ(dialog->parameterLabel(1)->text(), "Phase");
+    for (LayerField parameter : {LayerField::Parameter1, LayerField::Parameter2, LayerField::Parameter3}) {
+        QLineEdit* field = dialog->field(parameter);
+        ASSERT_TRUE(field->isVisible());
+        // The widget under the field's centre is the field itself: nothing lies over it.
+        const QPoint centre = field->mapTo(dialog.get(), field->rect().center());
+        EXPECT_EQ(dialog->childAt(centre), field) << int(parameter);
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        EXPECT_EQ(QApplication::focusWidget(), field) << int(parameter);
+    }
+    retype(dialog->field(LayerField::Parameter1), "10");
+    retype(dialog->field(LayerField::Parameter2), "-3");
+    retype(dialog->field(LayerField::Parameter3), "5");
+    dialog->okButton()->click();
+    EXPECT_TRUE(f.prompter.shown.empty()) << f.prompter.last();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(f.doc.layer(5).textureType, 2);
+    EXPECT_EQ(f.doc.layer(5).textureParams, (std::array<std::uint8_t, 3>{10, 253, 5}));
+}
+
+// The level file keeps the star field only on layer 8: the box is offered
+// there alone, and what it holds survives a save and an open.
+TEST(LayerPropertiesDialogTest, TheStarFieldIsOfferedWhereTheFileKeepsIt)
+{
+    Fixture f;
+    auto dialog = f.open(SpriteLayerIndex);
+    EXPECT_FALSE(dialog->starsBox()->isChecked()) << "a new level";
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        SCOPED_TRACE(layer);
+        dialog->layerList()->setCurrentIndex(layer);
+        const bool kept = layer == LayerCount - 1;
+        EXPECT_EQ(dialog->starsBox()->isEnabled(), kept);
+        EXPECT_EQ(dialog->starsBox()->toolTip().contains("layer 8"), !kept);
+    }
+    dialog->starsBox()->click();
+    dialog->okButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(f.doc.layer(LayerCount - 1).starBackground);
+
+    const auto bytes = LevelSerializer::write(f.doc);
+    ASSERT_TRUE(bytes);
+    Fixture reopened;
+    reopened.doc.deleteContents();
+    ASSERT_TRUE(LevelSerializer::read(reopened.doc, *bytes, "stars.qmp")) << reopened.prompter.last();
+    auto again = reopened.open(LayerCount - 1);
+    EXPECT_TRUE(again->starsBox()->isChecked());
+    EXPECT_TRUE(again->starsBox()->isEnabled());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "level/LevelDocument.h"
 #include "platform/StatusSink.h"
 #include "support/ScriptedPrompter.h"
+#include "support/qt/TypeText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +129,31 @@ TEST(LevelPropertiesDialogTest, F2EditsTheSelectedHelpString)
     EXPECT_EQ(list->topLevelItem(5)->text(0), "Find the key");
     dialog->accept();
     EXPECT_EQ(f.doc.properties.helpStrings[5], "Find the key");
+}
+
+// The level file keeps 511 characters of a help string and 8-bit text: typing
+// stops there.
+TEST(LevelPropertiesDialogTest, TheFieldsTakeOnlyWhatTheFileKeeps)
+{
+    Fixture f;
+    auto dialog = f.open();
+    QApplication::setActiveWindow(dialog.get());
+    QTreeWidget* list = dialog->helpList();
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(2), 0);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString(600, QLatin1Char('w')));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(list->topLevelItem(2)->text(0).size(), 511);
+
+    // A character the file's 8-bit text cannot hold is refused, not saved as '?'.
+    QLineEdit* name = dialog->textField(LevelTextField::NextLevel);
+    name->setFocus();
+    test::typeText(name, QStringLiteral("caf\u00e9\u4e16"));
+    EXPECT_EQ(name->text(), QStringLiteral("caf\u00e9"));
 }
 
 } // namespace

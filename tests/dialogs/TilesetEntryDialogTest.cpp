@@ -3,6 +3,7 @@
 #include "dialogs/TilesetEntryDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/qt/TypeText.h"
 #include "tileset/TilesetList.h"
 
 #include <QApplication>
@@ -108,6 +109,14 @@ TEST(TilesetEntryDialog, TheFileNameFollowsTheDescriptionUntilTheUserNamesItOthe
     EXPECT_TRUE(dialog->autoNaming());
     QTest::keyClicks(dialog->descriptionEdit(), "x");
     EXPECT_EQ(dialog->fileNameEdit()->text(), "My Tiles v2old 3x.qmt");
+
+    // QMP.ini and the tileset header hold 8-bit text: other characters are refused.
+    dialog->descriptionEdit()->clear();
+    test::typeText(dialog->descriptionEdit(), QStringLiteral("Caf\u00e9\u4e16"));
+    EXPECT_EQ(dialog->descriptionEdit()->text(), QStringLiteral("Caf\u00e9"));
+    dialog->fileNameEdit()->clear();
+    test::typeText(dialog->fileNameEdit(), QStringLiteral("\u4e16.qmt"));
+    EXPECT_EQ(dialog->fileNameEdit()->text(), ".qmt");
 }
 
 TEST(TilesetEntryDialog, OkRefusesAnIncompleteEntryWithTheFocusOnWhatIsMissing)

@@ -106,23 +106,64 @@ TEST(LayerPropertiesFormTest, FailedChecksNameTheirFieldAndStoreNothing)
     }
 }
 
-TEST(LayerPropertiesFormTest, SignedParametersShowAsSignedBytesAndMustBeMadeUnsigned)
+TEST(LayerPropertiesFormTest, SignedParametersAreSignedBytesBothWays)
 {
     FormHarness h;
     Layer& layer = h.doc->layer(4);
     layer.textureType = 1;
-    layer.textureParams = {200, 200, 0};
+    layer.textureParams = {200, 200, 7};
     LayerPropertyValues v = h.form.show(4);
     EXPECT_EQ(v.parameters[0], "-56");
     EXPECT_EQ(v.parameters[1], "200");
     const LayerPropertyEnabling e = h.form.enabling(v);
     EXPECT_TRUE(e.parameterShown[0] && e.parameterShown[1]);
     EXPECT_FALSE(e.parameterShown[2]);
-    ASSERT_TRUE(h.form.save(v));
-    EXPECT_EQ(h.form.save(v)->field, LayerField::Parameter1);
-    v.parameters[0] = "130";
+
+    v.parameters[0] = "-3";
+    v.parameters[2] = "-9"; // Spinning Ring has no third parameter: only its low byte is kept
     EXPECT_FALSE(h.form.save(v));
-    EXPECT_EQ(layer.textureParams[0], 130);
+    EXPECT_EQ(layer.textureParams[0], 253);
+    EXPECT_EQ(layer.textureParams[2], 247);
+
+    struct Case { const char* first; const char* second; const char* message; LayerField field; };
+    const Case cases[] = {
+        {"130", "200", "Signed texture parameters must be between -128 and 127", LayerField::Parameter1},
+        {"-129", "200", "Signed texture parameters must be between -128 and 127", LayerField::Parameter1},
+        {"0", "-1", "The Red, Green and Blue fade values must be between 0 and 255", LayerField::Parameter2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        v = h.form.show(4);
+        v.parameters[0] = c.first;
+        v.parameters[1] = c.second;
+        const auto error = h.form.save(v);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, c.message);
+        EXPECT_EQ(error->field, c.field);
+    }
+    v = h.form.show(4);
+    v.parameters[0] = "-128";
+    v.parameters[1] = "255";
+    EXPECT_FALSE(h.form.save(v));
+    EXPECT_EQ(layer.textureParams[0], 128);
+}
+
+// The level file keeps the star field only on the outermost layer: the form
+// offers it there alone and never stores it elsewhere.
+TEST(LayerPropertiesFormTest, TheStarFieldBelongsToTheOutermostLayerOnly)
+{
+    FormHarness h;
+    h.doc->layer(2).starBackground = true; // as an imported map may set it: a save drops it
+    EXPECT_FALSE(h.form.show(2).stars);
+    for (int i = 0; i < LayerCount; ++i) {
+        SCOPED_TRACE(i);
+        LayerPropertyValues v = h.form.show(i);
+        EXPECT_FALSE(v.stars) << "a new level shows no star field";
+        EXPECT_EQ(h.form.enabling(v).stars, i == LayerCount - 1);
+        v.stars = true;
+        EXPECT_FALSE(h.form.save(v));
+        EXPECT_EQ(h.doc->layer(i).starBackground, i == LayerCount - 1);
+    }
 }
 
 TEST(LayerPropertiesFormTest, EnablingFollowsTheSpriteLayerAndTextureMode)

@@ -148,6 +148,7 @@ TEST(LevelFileTest, RoundTripKeepsEveryField)
 {
     DocHarness source;
     fillSample(*source.doc, source.prompter);
+    source.doc->layer(SpriteLayerIndex).starBackground = true; // only a model set by hand has it here
     const auto bytes = LevelSerializer::write(*source.doc);
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(source.prompter.shown.empty());

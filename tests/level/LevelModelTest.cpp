@@ -17,7 +17,7 @@ TEST(LayerTest, DefaultsPerIndex)
         {"1: DON'T USE", 864, 216, 221184, false, false, -300},
         {"2: DON'T USE", 576, 144, 147456, false, false, -200},
         {"3: DON'T USE", 384, 96, 98304, false, false, -100},
-        {"4: Sprite layer", 256, 64, 65536, false, true, 0},
+        {"4: Sprite layer", 256, 64, 65536, false, false, 0},
         {"5: Background layer ", 171, 43, 43691, false, false, 100},
         {"6: DON'T USE", 114, 29, 29128, false, false, 200},
         {"7: DON'T USE", 76, 19, 19419, false, false, 300},

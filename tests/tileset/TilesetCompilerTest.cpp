@@ -108,11 +108,13 @@ TEST_F(CompilerTest, CompiledTilesReadBackThroughTheTilesetReader)
     shelf.pictures.emplace("src/castle.pcx", p);
 
     ASSERT_TRUE(run({entry("castle.pcx")}));
-    ASSERT_EQ(host.lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(host.lines[0], std::regex("OK: 'Castle', 20 Tiles \\([0-9]+ Kb\\)")))
-        << host.lines[0];
-    EXPECT_EQ(host.lines[1], "Done - 1 successfull build(s), 0 error(s)");
-    EXPECT_EQ(log, host.lines[0] + "\r\r\n" + host.lines[1] + "\r\r\n");
+    ASSERT_EQ(host.lines.size(), 3u);
+    EXPECT_EQ(host.lines[0], "Warning! 1 pixel(s) of colour 1 in \"castle.pcx\" (the first in tile 1) become "
+                             "transparent: colours 0 and 1 are both transparent");
+    EXPECT_TRUE(std::regex_match(host.lines[1], std::regex("OK: 'Castle', 20 Tiles \\([0-9]+ Kb\\)")))
+        << host.lines[1];
+    EXPECT_EQ(host.lines[2], "Done - 1 successfull build(s), 0 error(s)");
+    EXPECT_EQ(log, host.lines[0] + "\r\r\n" + host.lines[1] + "\r\r\n" + host.lines[2] + "\r\r\n");
 
     Tileset tileset;
     test::ScriptedPrompter prompter;
@@ -353,6 +355,45 @@ TEST_F(RemapTest, ColoursWithoutASlotAreCountedAndBecomeIndexZero)
     for (int t = 1; t < 255; ++t)
         zeroTiles += f.pixel(t, 0, 0) == 0;
     EXPECT_EQ(zeroTiles, unremapped);
+}
+
+// Colour 1 is transparent like colour 0; the log says so when the picture
+// shows it as a colour of its own, and only for the tiles the game uses.
+TEST_F(CompilerTest, VisiblePixelsOfColourOneGetAWarning)
+{
+    struct Case {
+        const char* what;
+        void (*paint)(Picture&);
+        const char* warning; // nullptr: none
+    };
+    const Case cases[] = {
+        {"three pixels in tiles 12 and 13",
+         [](Picture& p) { p.at(32 * 2 + 1, 32 + 1) = p.at(32 * 2 + 2, 32 + 1) = p.at(32 * 3, 32 + 5) = 1; },
+         "Warning! 3 pixel(s) of colour 1 in \"t.pcx\" (the first in tile 12) become transparent: colours 0 and 1 "
+         "are both transparent"},
+        {"only in tile 0, which is never used", [](Picture& p) { p.at(3, 3) = 1; }, nullptr},
+        {"colour 1 drawn as colour 0",
+         [](Picture& p) {
+             p.at(40, 3) = 1;
+             p.setColour(1, 0, 0, 0);
+         },
+         nullptr},
+        {"no colour 1", [](Picture&) {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture p(320, 64);
+        p.fillTile(5, 120);
+        c.paint(p);
+        shelf.pictures.erase("src/t.pcx");
+        shelf.pictures.emplace("src/t.pcx", p);
+        host.lines.clear();
+        ASSERT_TRUE(run({entry("t.pcx")}));
+        ASSERT_EQ(host.lines.size(), c.warning ? 3u : 2u);
+        if (c.warning)
+            EXPECT_EQ(host.lines[0], c.warning);
+        EXPECT_EQ(host.lines.back(), "Done - 1 successfull build(s), 0 error(s)");
+    }
 }
 
 TEST_F(CompilerTest, ASourceWithoutAWholeTileGetsAWarning)

@@ -2,9 +2,10 @@
 """Search and replace with a saved profile in a real window: the editor is
 started under Xvfb on a copy of the sample level (it opens on the sprite
 layer). Layer > "Replace Events..." (Alt+L, R) opens "Search and Replace
-Events"; real clicks open the profile box and choose the profile the bundled
-QMP.ini keeps ("Fruit to orbs": events 40-43 become event 25), press Apply,
-confirm "N changes made." and press Cancel (screenshot SCREENSHOT_dialog.png).
+Events"; Alt+P goes to the profile box, F4 opens it and real keys choose the
+profile the bundled QMP.ini keeps ("Fruit to orbs": events 40-43 become event
+25); a real click on Apply (the bottom right button), Return confirms "N
+changes made." and Alt+C is Cancel (screenshot SCREENSHOT_dialog.png).
 Ctrl+S saves: the events read back by tessellate-cli are the original ones
 with exactly those replaced (difficulty and illumination kept, parameters
 cleared). Ctrl+Z then takes the whole replace back, checked through another
@@ -26,10 +27,9 @@ import xwindow  # noqa: E402
 WINDOW_SECONDS = 20
 SAVE_SECONDS = 15
 TITLE = "Search and Replace Events"
-DIALOG_UNITS = (413, 226)  # the dialog's size in its layout units
-PROFILE_ARROW = (196, 212)  # the drop-down arrow of the profile box
-APPLY = (390, 213)
-CANCEL = (351, 213)
+# Apply ends the row of buttons along the bottom: this far inside the
+# dialog's bottom right corner is always on it.
+APPLY_INSET = 20
 FOUND = {40, 41, 42, 43}
 REPLACEMENT = 25
 KEEPS = 0x700  # difficulty and illumination
@@ -37,11 +37,8 @@ KEEPS = 0x700  # difficulty and illumination
 Failure = paint.Failure
 
 
-def click_at(dialog, units):
-    """A click on a point of the dialog given in its layout units."""
-    x = dialog.x + units[0] * dialog.width // DIALOG_UNITS[0]
-    y = dialog.y + units[1] * dialog.height // DIALOG_UNITS[1]
-    paint.xdotool("mousemove", x, y)
+def click_apply(dialog):
+    paint.xdotool("mousemove", dialog.x + dialog.width - APPLY_INSET, dialog.y + dialog.height - APPLY_INSET)
     paint.xdotool("click", 1)
 
 
@@ -66,15 +63,17 @@ def check_replace(bin_dir, level, shot, log):
         paint.xdotool("key", "alt+l")
         paint.xdotool("key", "r")
         dialog = layer_size.wait_window(display, process, TITLE)
-        click_at(dialog, PROFILE_ARROW)
+        paint.xdotool("key", "alt+p")
+        paint.xdotool("key", "F4")
+        time.sleep(0.3)
         paint.xdotool("key", "Down")
         paint.xdotool("key", "Return")
         paint.run(["import", "-window", "root", shot.replace(".png", "_dialog.png")])
-        click_at(dialog, APPLY)
+        click_apply(dialog)
         layer_size.wait_window(display, process, "Tessellate")
         paint.xdotool("key", "Return")
         layer_size.wait_closed(display, "Tessellate")
-        click_at(dialog, CANCEL)
+        paint.xdotool("key", "alt+c")
         layer_size.wait_closed(display, TITLE)
         display.activate(window)
 
