@@ -35,11 +35,31 @@ install(CODE "
 
 if(TARGET tessellate)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.desktop DESTINATION share/applications)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg
-          DESTINATION share/icons/hicolor/scalable/apps)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.kestrelworks.Tessellate.metainfo.xml DESTINATION share/metainfo)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate-mime.xml
         DESTINATION share/mime/packages RENAME tessellate.xml)
+# File managers draw a picture of each level with the command-line tool.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.thumbnailer DESTINATION share/thumbnailers)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bash-completion/tessellate-cli
+        DESTINATION share/bash-completion/completions)
+
+# The icon at the sizes desktops look for, drawn from the scalable one when
+# the build runs; the scalable one goes beside them.
+set(TESSELLATE_ICON_SIZES 16 22 24 32 48 64 128 256)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(tessellate_icons)
+foreach(size IN LISTS TESSELLATE_ICON_SIZES)
+  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps/tessellate.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${icon} ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg)
+  list(APPEND tessellate_icons ${icon})
+  install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(tessellate_icons ALL DEPENDS ${tessellate_icons})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg DESTINATION share/icons/hicolor/scalable/apps)
 
 # Links in bin/ and the desktop's caches. The prefix is read when installing,
 # so `cmake --install --prefix` works without reconfiguring; under DESTDIR (a

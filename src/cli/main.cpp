@@ -6,6 +6,7 @@
 #include "cli/RecoverCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/TilesetCommand.h"
+#include "cli/ThumbnailCommand.h"
 #include "cli/TmxCommands.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ namespace {
 const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertCommand, &tsl::tilesetCommand,
                                            &tsl::imageCommand, &tsl::compileCommand,
                                            &tsl::recoverCommand, &tsl::renderCommand,
-                                           &tsl::exportTmxCommand, &tsl::importTmxCommand};
+                                           &tsl::exportTmxCommand, &tsl::importTmxCommand,
+                                           &tsl::thumbnailCommand};
 
 void listCommands(std::FILE* to)
 {
