@@ -6,6 +6,7 @@
 #   make fuzz   only the fuzz targets, random exploration for FUZZ_SECONDS each
 #               (FUZZ_TARGETS="a b" for a few of them)
 #   make install  the programs, data, desktop entry and level file type into PREFIX
+#   make package  a Debian package (tessellate_<version>_<arch>.deb) in this folder
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
             libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb \
@@ -18,7 +19,7 @@ FUZZ_TARGETS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test fuzz bench install clean
+.PHONY: all deps build run test fuzz bench install package clean
 
 all: build
 
@@ -65,6 +66,10 @@ bench: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A Debian package for /usr in the project folder: tessellate_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-release build-fuzz

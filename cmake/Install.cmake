@@ -1,34 +1,35 @@
-# `make install` (PREFIX, default /usr/local) or `cmake --install build --prefix DIR`.
+# `make install` (PREFIX, default /usr/local), `cmake --install build --prefix
+# DIR` and `make package` (a Debian package for /usr) share these rules.
 #
-# The editor looks for QMP.ini, its tilesets and TSLHelp/ in the folder of its
-# own executable, so the programs and the shipped data are installed together
-# into PREFIX/lib/tessellate; PREFIX/bin only holds symbolic links to them (the
-# program folder is found through /proc/self/exe, which resolves the link).
-# The desktop entry, the level file type and the icon go to PREFIX/share.
+# The programs go to PREFIX/bin and what they ship (QMP.ini, the help, the
+# sample tilesets, their sources and levels) to PREFIX/share/tessellate. The
+# programs find it there by themselves, and use the user's own folder as
+# their program folder, filled from it (src/platform/ProgramFolder.h).
 
-set(TESSELLATE_APP_DIR lib/tessellate)
+set(TESSELLATE_DATA_DIR share/tessellate)
 
 set(tessellate_programs tessellate-cli)
 if(TARGET tessellate)
   list(APPEND tessellate_programs tessellate)
 endif()
 
-install(TARGETS ${tessellate_programs} RUNTIME DESTINATION ${TESSELLATE_APP_DIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TESSELLATE_APP_DIR})
+install(TARGETS ${tessellate_programs} RUNTIME DESTINATION bin)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TESSELLATE_DATA_DIR})
 
 # The sample content is made by the build into the program folder: the
 # compiled tilesets, their drawn sources in Tiles/ and the levels in levels/.
 # QMP.ini and the help come from data/ above, not from the build folder, where
 # running the editor rewrites its configuration.
+# (file(INSTALL) puts DESTDIR in front by itself.)
 install(CODE "
-  set(app \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSELLATE_APP_DIR}\")
+  set(data \"\${CMAKE_INSTALL_PREFIX}/${TESSELLATE_DATA_DIR}\")
   file(GLOB tilesets \"${TESSELLATE_BIN_DIR}/*.qmt\")
   if(tilesets)
-    file(INSTALL \${tilesets} DESTINATION \"\${app}\")
+    file(INSTALL \${tilesets} DESTINATION \"\${data}\")
   endif()
   foreach(folder Tiles levels)
     if(IS_DIRECTORY \"${TESSELLATE_BIN_DIR}/\${folder}\")
-      file(INSTALL \"${TESSELLATE_BIN_DIR}/\${folder}\" DESTINATION \"\${app}\")
+      file(INSTALL \"${TESSELLATE_BIN_DIR}/\${folder}\" DESTINATION \"\${data}\")
     endif()
   endforeach()
 ")
@@ -61,18 +62,10 @@ endforeach()
 add_custom_target(tessellate_icons ALL DEPENDS ${tessellate_icons})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessellate.svg DESTINATION share/icons/hicolor/scalable/apps)
 
-# Links in bin/ and the desktop's caches. The prefix is read when installing,
-# so `cmake --install --prefix` works without reconfiguring; under DESTDIR (a
-# package being staged) the caches are left to the package manager.
+# The desktop's caches, when installing straight into a prefix; under
+# DESTDIR (a package being staged) they are the package manager's work.
 install(CODE "
   set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-  file(MAKE_DIRECTORY \"\${prefix}/bin\")
-  foreach(program ${tessellate_programs})
-    set(link \"\${prefix}/bin/\${program}\")
-    file(REMOVE \"\${link}\")
-    file(CREATE_LINK \"../${TESSELLATE_APP_DIR}/\${program}\" \"\${link}\" SYMBOLIC)
-    message(STATUS \"Linking: \${link} -> ../${TESSELLATE_APP_DIR}/\${program}\")
-  endforeach()
   if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
     find_program(update_mime update-mime-database)
     if(update_mime)

@@ -1,5 +1,8 @@
 #include "platform/Files.h"
 
+#include "platform/ProgramFolder.h"
+#include "platform/UserDataFolder.h"
+
 #include "platform/FileError.h"
 
 #include <cerrno>
@@ -272,13 +275,9 @@ std::string makeWritable(const std::string& path)
 
 std::string programFolder()
 {
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return "./";
-    std::string path(buffer, static_cast<std::size_t>(n));
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    // Decided (and an installed package's user folder filled) once a run.
+    static const std::string folder = resolveProgramFolder(executableFolder(), userFolderFromEnvironment());
+    return folder;
 }
 
 std::string resolveFileIgnoringCase(const std::string& folder, const std::string& name)

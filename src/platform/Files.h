@@ -75,7 +75,9 @@ bool isReadOnly(const std::string& path);      // exists and cannot be written
 // Makes a read-only file writable; returns an empty string or the system's error text.
 std::string makeWritable(const std::string& path);
 
-// The folder of the running executable, with a trailing '/'.
+// The folder that holds QMP.ini, the tilesets and the help, with a trailing
+// '/': the executable's own, or for an installed package the user's own
+// folder filled from the installed files (ProgramFolder.h).
 std::string programFolder();
 
 // folder + name when that file exists; otherwise the first entry of folder

@@ -21,7 +21,7 @@ std::string withoutTrailingSlashes(std::string path)
 }
 } // namespace
 
-std::string recoveryFolderFromEnvironment()
+std::string userFolderFromEnvironment()
 {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
@@ -30,7 +30,12 @@ std::string recoveryFolderFromEnvironment()
         base = withoutTrailingSlashes(home) + "/.local/share";
     else
         base = "/tmp";
-    return withoutTrailingSlashes(base) + "/Kestrelworks/Tessellate/recovery/";
+    return withoutTrailingSlashes(base) + "/Kestrelworks/Tessellate/";
+}
+
+std::string recoveryFolderFromEnvironment()
+{
+    return userFolderFromEnvironment() + "recovery/";
 }
 
 void makeFolders(const std::string& folder)

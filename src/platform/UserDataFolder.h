@@ -8,7 +8,9 @@
 namespace tsl {
 
 // $XDG_DATA_HOME (when absolute) or $HOME/.local/share, then
-// "/Kestrelworks/Tessellate/recovery/".
+// "/Kestrelworks/Tessellate/".
+std::string userFolderFromEnvironment();
+// The user's folder, then "recovery/".
 std::string recoveryFolderFromEnvironment();
 
 // Makes the folder and any missing parents. Throws FileError.

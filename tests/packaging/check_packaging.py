@@ -167,5 +167,51 @@ class Install(unittest.TestCase):
             shutil.rmtree(prefix)
 
 
+@unittest.skipUnless(shutil.which("dpkg-deb") and shutil.which("cpack"), "dpkg-deb is not installed: no package")
+class DebianPackage(unittest.TestCase):
+    """The package `make package` builds: its file list, its dependencies,
+    and programs that run from where it puts them without any setup."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tsl-deb-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def test_package_contents_and_a_program_run_from_them(self):
+        result = run(["cpack", "-G", "DEB", "-B", self.folder, "-D", "CPACK_OUTPUT_FILE_PREFIX=" + self.folder,
+                      "--config", os.path.join(BUILD, "CPackConfig.cmake")], cwd=BUILD)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        packages = [name for name in os.listdir(self.folder) if re.fullmatch(r"tessellate_[^_]+_[a-z0-9]+\.deb", name)]
+        self.assertEqual(len(packages), 1, os.listdir(self.folder))
+        deb = os.path.join(self.folder, packages[0])
+
+        files = {line.split()[-1].lstrip(".") for line in run(["dpkg-deb", "-c", deb]).stdout.splitlines()}
+        for path in ("/usr/bin/tessellate-cli", "/usr/share/tessellate/QMP.ini", "/usr/share/tessellate/TSLHelp/Index.htm",
+                     "/usr/share/tessellate/levels/demo.qmp", "/usr/share/tessellate/Grassland.qmt",
+                     "/usr/share/man/man1/tessellate-cli.1", "/usr/share/bash-completion/completions/tessellate-cli",
+                     "/usr/share/thumbnailers/tessellate.thumbnailer", "/usr/share/mime/packages/tessellate.xml"):
+            self.assertIn(path, files)
+        self.assertFalse([f for f in files if not f.startswith("/usr/")], "everything under /usr")
+        depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
+        for library in ("libc6", "zlib1g", "libpng16-16"):
+            self.assertIn(library, depends)
+
+        # Unpacked as dpkg would, the tool finds its files with no setup and
+        # makes the user's folder from them.
+        root = os.path.join(self.folder, "root")
+        self.assertEqual(run(["dpkg-deb", "-x", deb, root]).returncode, 0)
+        home = os.path.join(self.folder, "home")
+        env = dict(os.environ, HOME=home)
+        env.pop("XDG_DATA_HOME", None)
+        level = os.path.join(root, "usr/share/tessellate/levels/demo.qmp")
+        result = run([os.path.join(root, "usr/bin/tessellate-cli"), "info", level, "--no-cells"], env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('"tileCount":', result.stdout)
+        self.assertNotIn('"tileCount":0', result.stdout, "the level's tileset is found")
+        user = os.path.join(home, ".local/share/Kestrelworks/Tessellate")
+        self.assertTrue(os.path.isfile(os.path.join(user, "QMP.ini")))
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -1,0 +1,108 @@
+#include "platform/ProgramFolder.h"
+
+#include "platform/FileError.h"
+#include "platform/Files.h"
+#include "platform/UserDataFolder.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace tsl {
+
+namespace {
+
+// The entries of a folder (files and folders), without "." and "..".
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Copies what `from` holds and `to` lacks, folders and all; nothing that is
+// there is replaced. Throws FileError.
+void copyMissing(const std::string& from, const std::string& to)
+{
+    makeFolders(to);
+    for (const std::string& name : entriesOf(from)) {
+        const std::string source = from + name, target = to + name;
+        if (folderExists(source)) {
+            copyMissing(source + "/", target + "/");
+        } else if (!exists(target) && fileExists(source)) {
+            const std::vector<std::uint8_t> bytes = readFileBytes(source);
+            writeFileSafely(target, bytes);
+        }
+    }
+}
+
+} // namespace
+
+std::string executableFolder()
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return "./";
+    const std::string path(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string installedDataFolder(const std::string& executableFolder)
+{
+    const std::string folder = executableFolder + "../share/tessellate/";
+    // Without the "bin/..": the help link in the user's folder names it.
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved))
+        return std::string(resolved) + "/";
+    return folder;
+}
+
+std::string resolveProgramFolder(const std::string& executableFolder, const std::string& userFolder)
+{
+    const std::string installed = installedDataFolder(executableFolder);
+    if (fileExists(executableFolder + "QMP.ini") || !fileExists(installed + "QMP.ini"))
+        return executableFolder;
+    try {
+        for (const std::string& name : entriesOf(installed)) {
+            const std::string source = installed + name, target = userFolder + name;
+            if (name == "TSLHelp") {
+                if (!exists(target)) {
+                    makeFolders(userFolder);
+                    if (::symlink(source.c_str(), target.c_str()) != 0)
+                        throwFileError(target);
+                }
+            } else if (folderExists(source)) {
+                copyMissing(source + "/", target + "/");
+            } else if (!exists(target)) {
+                makeFolders(userFolder);
+                writeFileSafely(target, readFileBytes(source));
+            }
+        }
+    } catch (const FileError&) {
+        return installed;
+    }
+    return userFolder;
+}
+
+} // namespace tsl
