@@ -81,7 +81,9 @@ std::vector<PropertyLine> levelPropertyLines(const LevelDocument& doc)
         lines.push_back({name + "texture", std::to_string(l.textureType) + " (" + std::to_string(l.textureParams[0])
                                                + ", " + std::to_string(l.textureParams[1]) + ", "
                                                + std::to_string(l.textureParams[2]) + ")"});
-        lines.push_back({name + "stars background", yesNo(l.starBackground)});
+        // The file keeps the stars flag of the backmost layer only.
+        if (i == LayerCount - 1)
+            lines.push_back({name + "stars background", yesNo(l.starBackground)});
         lines.push_back({name + "depth", std::to_string(l.depth)});
         lines.push_back({name + "spare values", std::to_string(l.spare1) + ", " + std::to_string(l.spare2)});
     }
