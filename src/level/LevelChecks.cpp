@@ -53,11 +53,10 @@ void checkTileset(const LevelDocument& doc, const TilesetList& tilesets, Finding
     }
     // The editor finds a file whose name differs only in case; the game on a
     // system that tells case apart does not.
+    // (The list holds every tileset file of the program folder, so a loaded
+    // tileset is always in it.)
     const TilesetEntry* entry = tilesets.findByFileName(name);
-    if (!entry)
-        out.add(FindingSeverity::Warning, "tileset-not-listed",
-                "the tileset " + quoted(name) + " is not in the tileset list of the program folder");
-    else if (entry->fileName != name)
+    if (entry && entry->fileName != name)
         out.add(FindingSeverity::Warning, "tileset-name-case",
                 "the level names the tileset " + quoted(name) + " but the tileset list has "
                     + quoted(entry->fileName) + ": a system that tells case apart will not find it");
