@@ -29,6 +29,18 @@ LevelCheckSettings readSettings(const std::string& configPath)
     }
 }
 
+// File names are bytes; JSON wants UTF-8. A name that is not UTF-8 is shown
+// as Latin-1 rather than failing the whole report.
+std::string jsonFileName(const std::string& path)
+{
+    try {
+        (void)Json(path).dump();
+        return path;
+    } catch (const Json::type_error&) {
+        return latin1ToUtf8(path);
+    }
+}
+
 std::string findingLine(const std::string& file, const LevelFinding& f)
 {
     std::string line = file + ": " + severityName(f.severity) + ": ";
@@ -65,7 +77,7 @@ int runCheckCommand(int argc, char** argv)
     Json levels = Json::array();
     for (const std::string& path : args.files) {
         Json level;
-        level["file"] = latin1ToUtf8(path);
+        level["file"] = jsonFileName(path);
         DrawableLevel read(path, args.password);
         if (!readLevelForText(read, path, true)) {
             unreadable = true;

@@ -1,6 +1,7 @@
 #include "level/LevelCellText.h"
 
 #include "events/EventDefinitionTable.h"
+#include "platform/Latin1Text.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -43,7 +44,8 @@ std::string eventWordText(const EventDefinitionTable& events, EventWord word)
     const EventDefinition& row = events.definition(eventId(word));
     if (row.name.empty())
         return "undefined event " + std::to_string(eventId(word)) + " [word " + raw + "]";
-    std::string text = events.describe(word);
+    // Names in QMP.ini are Latin-1, like the level's texts.
+    std::string text = latin1ToUtf8(events.describe(word));
     if (undescribedEventBits(events, word) != 0)
         text += std::string(" [word ") + raw + "]";
     return text;

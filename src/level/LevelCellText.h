@@ -14,7 +14,7 @@ class EventDefinitionTable;
 // "0" for the empty cell, "21", "21m" mirrored, "a3" animated tile 3, "a3m".
 std::string tileWordText(std::uint32_t word);
 
-// "no event" for 0; otherwise the status line's description. An id the
+// "no event" for 0; otherwise the status line's description, in UTF-8. An id the
 // definitions do not know, or bits no parameter of the definition covers,
 // add the raw word, so two different words never read the same.
 std::string eventWordText(const EventDefinitionTable& events, EventWord word);

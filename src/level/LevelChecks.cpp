@@ -172,7 +172,7 @@ void checkStartEvent(const LevelDocument& doc, const LevelCheckSettings& setting
         return;
     std::string names;
     for (std::uint32_t id : wanted) {
-        const std::string& name = doc.eventDefinitions.definition(id).name;
+        const std::string name = latin1ToUtf8(doc.eventDefinitions.definition(id).name);
         names += (names.empty() ? "" : " or ") + (name.empty() ? "event " + std::to_string(id) : name);
     }
     out.addOnLayer(FindingSeverity::Error, "no-start-position", SpriteLayerIndex,
