@@ -3,6 +3,7 @@
 #include "level/LevelCellText.h"
 #include "level/LevelCheckSettings.h"
 #include "level/LevelDocument.h"
+#include "level/LevelStorageLimits.h"
 #include "level/ParallaxLayout.h"
 #include "platform/Latin1Text.h"
 #include "tileset/TilesetList.h"
@@ -211,6 +212,30 @@ void checkLayerReach(const LevelDocument& doc, Findings& out)
     }
 }
 
+// The two warnings of the level writer, found before a save shows them.
+void checkStorageLimits(const LevelDocument& doc, Findings& out)
+{
+    std::uint32_t highest = 0;
+    for (int i = 0; i < LayerCount; ++i) {
+        const Layer& layer = doc.layer(i);
+        if (!layer.hasContent())
+            continue;
+        highest = std::max(highest, layer.highestPlainTile());
+        if (layer.tileWidth && !repeatingStoredWidth(layer.width()))
+            out.addOnLayer(FindingSeverity::Warning, "layer-cannot-repeat", i,
+                           "layer " + std::to_string(i + 1) + " repeats horizontally, but at a width of "
+                               + std::to_string(layer.width())
+                               + " it is too wide to be stored repeating: make the width a multiple of 4");
+    }
+    const std::uint32_t tiles = plainTileSlotsInUse(doc.tileset.tileCount, highest);
+    const std::uint32_t anims = std::uint32_t(doc.animTileCount());
+    if (!tileSlotsFit(tiles, anims))
+        out.add(FindingSeverity::Error, "too-many-tiles",
+                std::to_string(tiles) + " tiles and " + std::to_string(anims)
+                    + " animated tiles pass the game's limit of " + std::to_string(TileSlotCount)
+                    + ": the level can be saved but not played");
+}
+
 } // namespace
 
 std::vector<LevelFinding> checkLevel(const LevelDocument& doc, const TilesetList& tilesets,
@@ -224,6 +249,7 @@ std::vector<LevelFinding> checkLevel(const LevelDocument& doc, const TilesetList
     checkEventWords(doc, out);
     checkStartEvent(doc, settings, out);
     checkLayerReach(doc, out);
+    checkStorageLimits(doc, out);
     return out.take();
 }
 

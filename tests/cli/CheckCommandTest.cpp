@@ -105,6 +105,10 @@ TEST_F(CheckFixture, FindsEachPlantedFaultAndNothingElse)
              d.layer(4).resize(42, 22);
              d.layer(4).setTile(0, 0, makeTileWord(3));
          }},
+        {"layer-cannot-repeat", "warning", 8, 0, 0, [](LevelDocument& d) {
+             d.layer(7).resize(1023, 7); // repeats by default; 1023 has no multiple of 4 within 1023
+             d.layer(7).setTile(0, 0, makeTileWord(3));
+         }},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.check);
