@@ -48,6 +48,8 @@ std::string findingLine(const std::string& file, const LevelFinding& f)
         line += "layer " + std::to_string(*f.layer + 1) + " ";
     if (f.x && f.y)
         line += "(" + std::to_string(*f.x + 1) + "," + std::to_string(*f.y + 1) + ") ";
+    if (f.tile)
+        line += "tile " + std::to_string(*f.tile) + " ";
     return line + f.message + " [" + f.check + "]";
 }
 
@@ -59,6 +61,7 @@ Json findingJson(const LevelFinding& f)
     json["layer"] = f.layer ? Json(*f.layer + 1) : Json(nullptr);
     json["x"] = f.x ? Json(*f.x + 1) : Json(nullptr);
     json["y"] = f.y ? Json(*f.y + 1) : Json(nullptr);
+    json["tile"] = f.tile ? Json(*f.tile) : Json(nullptr);
     json["message"] = f.message;
     return json;
 }

@@ -18,20 +18,36 @@ class Findings {
 public:
     void add(FindingSeverity severity, const char* check, std::string message)
     {
-        list_.push_back({severity, check, std::nullopt, std::nullopt, std::nullopt, std::move(message)});
+        push(severity, check, std::move(message));
     }
     void addAt(FindingSeverity severity, const char* check, int layer, std::uint32_t x, std::uint32_t y,
                std::string message)
     {
-        list_.push_back({severity, check, layer, x, y, std::move(message)});
+        LevelFinding& f = push(severity, check, std::move(message));
+        f.layer = layer;
+        f.x = x;
+        f.y = y;
+    }
+    void addForTile(FindingSeverity severity, const char* check, std::uint32_t tile, std::string message)
+    {
+        push(severity, check, std::move(message)).tile = tile;
     }
     void addOnLayer(FindingSeverity severity, const char* check, int layer, std::string message)
     {
-        list_.push_back({severity, check, layer, std::nullopt, std::nullopt, std::move(message)});
+        push(severity, check, std::move(message)).layer = layer;
     }
     std::vector<LevelFinding> take() { return std::move(list_); }
 
 private:
+    LevelFinding& push(FindingSeverity severity, const char* check, std::string message)
+    {
+        LevelFinding& f = list_.emplace_back();
+        f.severity = severity;
+        f.check = check;
+        f.message = std::move(message);
+        return f;
+    }
+
     std::vector<LevelFinding> list_;
 };
 
@@ -129,34 +145,51 @@ void checkAnimTiles(const LevelDocument& doc, Findings& out)
     }
 }
 
+// Where an event word stands: a cell of the event map, or a tile slot's
+// default event (the event a brush of that tile paints).
+struct EventPlace {
+    std::optional<std::uint32_t> x, y, tile;
+    std::string text; // "at (3,2)", "of tile 12"
+};
+
+void checkEventWord(const EventDefinitionTable& events, EventWord e, const EventPlace& place, Findings& out)
+{
+    const auto add = [&](FindingSeverity severity, const char* check, std::string message) {
+        if (place.tile)
+            out.addForTile(severity, check, *place.tile, std::move(message));
+        else
+            out.addAt(severity, check, SpriteLayerIndex, *place.x, *place.y, std::move(message));
+    };
+    const std::uint32_t id = eventId(e);
+    if (events.definition(id).name.empty()) {
+        add(FindingSeverity::Warning, "undefined-event",
+            "the event " + std::to_string(id) + " " + place.text + " is not defined in QMP.ini");
+        return;
+    }
+    if (undescribedEventBits(events, e) != 0)
+        add(FindingSeverity::Warning, "event-parameters",
+            eventWordText(events, e) + " " + place.text + " has bits set outside its parameters' ranges");
+    if (id == GeneratorEventId) {
+        const std::uint32_t generated = (e >> FirstEventParameterBit) & 0xFF;
+        if (generated == 0 || events.definition(generated).name.empty())
+            add(FindingSeverity::Error, "generator-without-event",
+                "the generator " + place.text + " generates "
+                    + (generated == 0 ? std::string("no event")
+                                      : "event " + std::to_string(generated) + ", which is not defined"));
+    }
+}
+
 void checkEventWords(const LevelDocument& doc, Findings& out)
 {
-    const EventDefinitionTable& events = doc.eventDefinitions;
     const Layer& sprite = doc.layer(SpriteLayerIndex);
     for (std::uint32_t y = 0; y < sprite.height(); ++y)
-        for (std::uint32_t x = 0; x < sprite.width(); ++x) {
-            const EventWord e = sprite.event(x, y);
-            if (e == 0)
-                continue;
-            const std::uint32_t id = eventId(e);
-            if (events.definition(id).name.empty()) {
-                out.addAt(FindingSeverity::Warning, "undefined-event", SpriteLayerIndex, x, y,
-                          "event " + std::to_string(id) + " at " + cellText(x, y) + " is not defined in QMP.ini");
-                continue;
-            }
-            if (undescribedEventBits(events, e) != 0)
-                out.addAt(FindingSeverity::Warning, "event-parameters", SpriteLayerIndex, x, y,
-                          eventWordText(events, e) + " at " + cellText(x, y)
-                              + " has bits set outside its parameters' ranges");
-            if (id == GeneratorEventId) {
-                const std::uint32_t generated = (e >> FirstEventParameterBit) & 0xFF;
-                if (generated == 0 || events.definition(generated).name.empty())
-                    out.addAt(FindingSeverity::Error, "generator-without-event", SpriteLayerIndex, x, y,
-                              "the generator at " + cellText(x, y) + " generates "
-                                  + (generated == 0 ? std::string("no event")
-                                                    : "event " + std::to_string(generated) + ", which is not defined"));
-            }
-        }
+        for (std::uint32_t x = 0; x < sprite.width(); ++x)
+            if (const EventWord e = sprite.event(x, y))
+                checkEventWord(doc.eventDefinitions, e, {x, y, std::nullopt, "at " + cellText(x, y)}, out);
+    for (std::uint32_t tile = 0; tile < doc.tileset.slots.size(); ++tile)
+        if (const EventWord e = doc.tileset.slots[tile].tileEvent)
+            checkEventWord(doc.eventDefinitions, e,
+                           {std::nullopt, std::nullopt, tile, "of tile " + std::to_string(tile)}, out);
 }
 
 void checkStartEvent(const LevelDocument& doc, const LevelCheckSettings& settings, Findings& out)

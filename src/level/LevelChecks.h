@@ -22,6 +22,7 @@ struct LevelFinding {
     std::optional<int> layer;      // 0..7
     std::optional<std::uint32_t> x, y; // the cell, counted from 0
     std::string message;
+    std::optional<std::uint32_t> tile; // a tile slot whose default event the finding is about
 };
 
 // `tilesets` is the tileset list of the program folder (for the case of the

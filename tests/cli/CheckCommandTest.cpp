@@ -105,6 +105,8 @@ TEST_F(CheckFixture, FindsEachPlantedFaultAndNothingElse)
              d.layer(4).resize(42, 22);
              d.layer(4).setTile(0, 0, makeTileWord(3));
          }},
+        {"event-parameters", "warning", 0, 0, 0,
+         [](LevelDocument& d) { d.tileset.slots[12].tileEvent = Apple | (1u << 31); }},
         {"layer-cannot-repeat", "warning", 8, 0, 0, [](LevelDocument& d) {
              d.layer(7).resize(1023, 7); // repeats by default; 1023 has no multiple of 4 within 1023
              d.layer(7).setTile(0, 0, makeTileWord(3));
@@ -125,6 +127,8 @@ TEST_F(CheckFixture, FindsEachPlantedFaultAndNothingElse)
         EXPECT_EQ(f["x"], c.x ? nlohmann::json(c.x) : nlohmann::json(nullptr));
         EXPECT_EQ(f["y"], c.y ? nlohmann::json(c.y) : nlohmann::json(nullptr));
         EXPECT_FALSE(f["message"].get<std::string>().empty());
+        const bool aboutTile = f["message"].get<std::string>().find("of tile 12") != std::string::npos;
+        EXPECT_EQ(f["tile"], aboutTile ? nlohmann::json(12) : nlohmann::json(nullptr));
     }
 }
 
@@ -138,6 +142,11 @@ TEST_F(CheckFixture, GeneratorOfAnUndefinedEventAndGoodGenerators)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, path + ": error: layer 4 (3,2) the generator at (3,2) generates event 19, which is not "
                               "defined [generator-without-event]\n");
+    // A tile's default event is checked the same way.
+    const std::string tiles = levelWith("tiles.qmp", [](LevelDocument& d) { d.tileset.slots[7].tileEvent = Generator; });
+    const CliRun tileRun = runCli("check " + quoted(tiles), dir);
+    EXPECT_EQ(tileRun.exitCode, 1);
+    EXPECT_EQ(tileRun.out, tiles + ": error: tile 7 the generator of tile 7 generates no event [generator-without-event]\n");
 }
 
 TEST_F(CheckFixture, ExitCodesOverSeveralLevels)
