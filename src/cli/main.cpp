@@ -1,6 +1,9 @@
 // tessellate-cli: the editor's core without a window, for scripts.
+#include "cli/CheckCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"
+#include "cli/DiffCommand.h"
+#include "cli/DumpCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/LevelCommands.h"
 #include "cli/RecoverCommand.h"
@@ -19,6 +22,7 @@ const tsl::CliCommand* const commands[] = {&tsl::infoCommand, &tsl::convertComma
                                            &tsl::imageCommand, &tsl::compileCommand,
                                            &tsl::recoverCommand, &tsl::renderCommand,
                                            &tsl::exportTmxCommand, &tsl::importTmxCommand,
+                                           &tsl::checkCommand, &tsl::diffCommand, &tsl::dumpCommand,
                                            &tsl::thumbnailCommand};
 
 void listCommands(std::FILE* to)

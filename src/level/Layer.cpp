@@ -165,6 +165,11 @@ bool Layer::removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount)
     return changed;
 }
 
+bool Layer::isUnknownTile(TileWord w, std::uint32_t tileCount, std::uint32_t animCount)
+{
+    return withoutUnknownTile(w, tileCount, animCount) != w;
+}
+
 std::size_t Layer::countUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) const
 {
     return static_cast<std::size_t>(std::count_if(tiles_.begin(), tiles_.end(), [=](TileWord w) {

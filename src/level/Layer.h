@@ -62,6 +62,9 @@ public:
     bool removeUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount);
     // How many words removeUnknownTiles would change.
     std::size_t countUnknownTiles(std::uint32_t tileCount, std::uint32_t animCount) const;
+    // Whether removeUnknownTiles would change this word (the level checker
+    // names the cells).
+    static bool isUnknownTile(TileWord w, std::uint32_t tileCount, std::uint32_t animCount);
 
     // The highest tile slot a plain (not animated) word of this layer names,
     // mirrored or not; 0 when there is none.

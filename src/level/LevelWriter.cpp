@@ -3,6 +3,7 @@
 #include "level/LevelDocument.h"
 #include "level/LevelFormat.h"
 #include "level/LevelSerializer.h"
+#include "level/LevelStorageLimits.h"
 #include "level/QuadDictionary.h"
 #include "codec/StreamCodec.h"
 #include "platform/Prompter.h"
@@ -41,15 +42,15 @@ std::uint32_t storedWidthOf(const Layer& layer, bool hasContent, Prompter& promp
     const std::uint32_t width = layer.width();
     if (!layer.tileWidth || !hasContent || width == 0)
         return width;
-    const std::uint32_t aligned = width * (4 / std::gcd(width, 4u));
-    if (aligned > MaxLayerSize) {
+    const std::optional<std::uint32_t> aligned = repeatingStoredWidth(width);
+    if (!aligned) {
         prompter.message(format("Layer %u cannot be X-Tiled because it is too large.\n\nIf you align the "
                                 "width of the layer on %u tiles, it will be able to X-Tile",
                                 layer.index() + 1, 4u),
                          PromptIcon::None);
         return width;
     }
-    return aligned;
+    return *aligned;
 }
 
 struct Writer {
@@ -181,14 +182,14 @@ struct Writer {
                 highest = std::max(highest, doc.layer(i).highestPlainTile());
             status.setProgress("Writing Tile Flip Info", double(i + 1) / LayerCount); // a layer at a time
         }
-        return std::max<std::uint32_t>(doc.tileset.tileCount, highest == 0 ? 0 : highest + 1);
+        return plainTileSlotsInUse(doc.tileset.tileCount, highest);
     }
 
     std::uint16_t chooseAnimOffset(int animCount)
     {
         const std::uint32_t tiles = tilesInUse();
         const std::uint32_t total = tiles + static_cast<std::uint32_t>(animCount);
-        if (total < TileSlotCount)
+        if (tileSlotsFit(tiles, static_cast<std::uint32_t>(animCount)))
             return static_cast<std::uint16_t>(TileSlotCount - animCount);
         prompter.message(
             format("There are too many Tiles and AnimTiles in this level.\nReduce the amount of Tiles or "

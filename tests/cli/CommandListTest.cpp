@@ -12,7 +12,7 @@ namespace {
 using test::CliRun;
 using test::runCli;
 
-const char* const commandNames[] = {"info", "convert", "tileset", "image", "compile", "recover", "render", "export-tmx", "import-tmx"};
+const char* const commandNames[] = {"info", "convert", "tileset", "image", "compile", "recover", "render", "export-tmx", "import-tmx", "check", "diff", "dump"};
 
 // The lines of the command list that name a command, one each.
 void expectEveryCommandListed(const std::string& text)
