@@ -49,10 +49,12 @@ def blocks(lines):
     return out
 
 
-def escape(text):
-    """Plain text for roff: backslashes, dashes and the few non-ASCII marks
-    the README uses."""
+def escape(text, code=False):
+    """Plain text for roff: backslashes, the few non-ASCII marks the README
+    uses and, in code, dashes as minus signs (so options copy as typed)."""
     text = text.replace("\\", "\\e")
+    if code:
+        text = text.replace("-", "\\-")
     for mark, roff in (("\u2014", "\\(em"), ("\u2013", "\\(en"), ("\u00d7", "\\(mu"), ("\u2192", "\\(->"),
                        ("\u2026", "..."), ("\u2190", "\\(<-")):
         text = text.replace(mark, roff)
@@ -60,13 +62,12 @@ def escape(text):
 
 
 def inline(text):
-    """Markdown's code spans and bold to roff fonts; a dash inside code is a
-    minus sign, so options copy as they are typed."""
+    """Markdown's code spans and bold to roff fonts."""
     parts = re.split(r"(`[^`]*`|\*\*[^*]+\*\*)", text)
     out = []
     for part in parts:
         if part.startswith("`") and part.endswith("`") and len(part) >= 2:
-            out.append("\\fB" + escape(part[1:-1]).replace("-", "\\-") + "\\fR")
+            out.append("\\fB" + escape(part[1:-1], code=True) + "\\fR")
         elif part.startswith("**") and part.endswith("**"):
             out.append("\\fB" + escape(part[2:-2]) + "\\fR")
         else:
