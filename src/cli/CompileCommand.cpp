@@ -5,7 +5,10 @@
 // errors go to standard error.
 #include "cli/CompileCommand.h"
 
+#include "cli/CliOutputs.h"
+#include "platform/FileError.h"
 #include "platform/Files.h"
+#include "platform/PrivateProfile.h"
 #include "tileset/TilesetCompiler.h"
 #include "tileset/TilesetList.h"
 
@@ -111,8 +114,20 @@ int compileFromList(const Arguments& args)
 {
     const std::string folder = withSlash(args.programFolder.empty() ? programFolder() : args.programFolder);
     const std::string config = args.config.empty() ? folder + "QMP.ini" : args.config;
+    PrivateProfile profile; // a missing configuration has no entries
+    try {
+        profile = PrivateProfile::fromFile(config);
+    } catch (const FileError& error) {
+        if (error.cause() == FileErrorTooLarge)
+            std::fprintf(stderr, "%s\n", PrivateProfile::tooLargeText(config).c_str());
+        else
+            printCurrentError();
+        return 1;
+    }
     TilesetList list;
-    list.load(config, folder); // a missing configuration has no entries
+    list.load(profile, folder);
+    for (const std::string& refused : list.refusedEntries())
+        std::fprintf(stderr, "%s: %s\n", config.c_str(), refused.c_str());
     std::vector<TilesetEntry> entries;
     bool allFound = true;
     for (const std::string& name : args.names) {

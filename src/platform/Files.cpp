@@ -268,7 +268,8 @@ void refuseIrregularTarget(const std::string& target, const std::string& shownNa
 // renamed over its target by commit(); removed when never committed.
 class PendingFile {
 public:
-    PendingFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+    PendingFile(const std::string& path, const std::uint8_t* data, std::size_t size,
+                const SafeWriteCheck& check = {})
         : path_(path), target_(finalLinkTarget(path)), folder_(folderOf(target_))
     {
         refuseIrregularTarget(target_, path);
@@ -282,6 +283,8 @@ public:
         try {
             FdCloser closer{fd};
             write(fd, data, size);
+            if (check)
+                check(temp_);
             step(SafeWriteStep::TemporaryWritten);
             if (faultHook())
                 faultHook()(temp_);
@@ -373,6 +376,11 @@ bool isSafeWriteTemporary(const std::string& name, ProcessIdentity* writer)
 void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
     PendingFile(path, data, size).commit();
+}
+
+void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes, const SafeWriteCheck& check)
+{
+    PendingFile(path, bytes.data(), bytes.size(), check).commit();
 }
 
 void writeFilesSafely(std::span<const FileToWrite> files)

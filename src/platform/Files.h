@@ -63,6 +63,12 @@ inline void writeFileSafely(const std::string& path, const std::vector<std::uint
     writeFileSafely(path, bytes.data(), bytes.size());
 }
 
+// Looks at the complete, flushed temporary before it replaces the target (a
+// writer reading its file back the way its readers will); throwing from it
+// abandons the save with the target untouched.
+using SafeWriteCheck = std::function<void(const std::string& temporaryPath)>;
+void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes, const SafeWriteCheck& check);
+
 // One file of a multi-file save.
 struct FileToWrite {
     std::string path;
