@@ -25,6 +25,8 @@ Json entryJson(const RecoveryEntry& entry)
     json["file"] = entry.levelPath;
     json["name"] = latin1ToUtf8(entry.displayName());
     json["original"] = entry.note ? entry.note->originalPath : std::string();
+    // What that path is on this machine (a link, not writable, ...); empty for an ordinary one.
+    json["originalRemark"] = entry.note ? originalPathRemark(entry.note->originalPath) : std::string();
     json["savedAt"] = entry.note ? entry.note->savedAt : 0;
     json["pid"] = entry.editor.pid;
     json["editorRunning"] = processIsRunning(entry.editor);

@@ -415,6 +415,24 @@ void checkOutputFile(const std::string& output, std::span<const std::string> inp
             throw FileError(FileErrorOutputIsInput, output);
 }
 
+SaveTargetKind saveTargetKind(const std::string& path)
+{
+    if (!path.starts_with('/'))
+        return SaveTargetKind::NotAbsolute;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return SaveTargetKind::Link;
+        if (!S_ISREG(st.st_mode))
+            return SaveTargetKind::NotAFile;
+        return ::access(path.c_str(), W_OK) == 0 ? SaveTargetKind::Ordinary : SaveTargetKind::NotWritable;
+    }
+    const std::string folder = folderOf(path);
+    if (!folderExists(folder))
+        return SaveTargetKind::FolderMissing;
+    return ::access(folder.c_str(), W_OK) == 0 ? SaveTargetKind::NewFile : SaveTargetKind::FolderNotWritable;
+}
+
 bool fileExists(const std::string& path)
 {
     struct stat st {};

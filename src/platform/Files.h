@@ -110,6 +110,21 @@ void setSafeWriteStepHook(std::function<void(SafeWriteStep)> hook);
 // link that cannot be read or a chain of more than 40 links.
 std::string finalLinkTarget(const std::string& path);
 
+// How a path stands for a save by this user, so a path that came from a
+// file (a recovery note) can be shown for what it is before anything is
+// written there.
+enum class SaveTargetKind {
+    Ordinary,          // a regular file this user may replace
+    NewFile,           // nothing there yet, in a folder this user may write
+    NotAbsolute,       // not a full path: its meaning depends on the current folder
+    Link,              // a symbolic link: a save writes the file it ends at
+    NotAFile,          // a folder, FIFO, device or socket
+    NotWritable,       // a file this user may not replace
+    FolderMissing,     // its folder does not exist
+    FolderNotWritable, // its folder does not let this user make files
+};
+SaveTargetKind saveTargetKind(const std::string& path);
+
 bool fileExists(const std::string& path);      // a file, not a folder
 bool folderExists(const std::string& path);
 bool isReadOnly(const std::string& path);      // exists and cannot be written
