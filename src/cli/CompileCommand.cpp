@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/PrivateProfile.h"
 #include "tileset/TilesetCompiler.h"
+#include "tileset/TilesetFormat.h"
 #include "tileset/TilesetList.h"
 
 #include <cstdio>
@@ -94,6 +95,12 @@ int finish(const TilesetCompiler& compiler, std::size_t wanted, bool allFound)
 // One tileset from files: names are paths as given.
 int compileFromFiles(const Arguments& args)
 {
+    // Refused, not cut: the tileset would carry another name than the one given.
+    if (args.description.size() > tileset_header::DescriptionSize) {
+        std::fprintf(stderr, "--description is %zu characters long; a tileset stores at most %zu\n",
+                     args.description.size(), tileset_header::DescriptionSize);
+        return 1;
+    }
     TilesetEntry entry;
     entry.description = args.description;
     entry.fileName = args.names.front();

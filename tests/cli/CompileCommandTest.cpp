@@ -135,6 +135,19 @@ TEST(CompileCommandTest, TilesetListEntriesCannotWriteOutsideTheProgramFolder)
     EXPECT_TRUE(std::ifstream(dir.file("program/good.qmt")).good());
 }
 
+// A description longer than a tileset stores is refused, not cut.
+TEST(CompileCommandTest, ADescriptionTooLongIsRefused)
+{
+    test::TempDir dir;
+    writeBytes(dir.file("demo.bmp"), test::encodeBmp(sourcePicture()));
+    CliResult run = runCli("compile --source " + dir.file("demo.bmp") + " --description " + std::string(40, 'd') + " " +
+                               dir.file("demo.qmt"),
+                           dir.file("err.txt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(slurp(dir.file("err.txt")), "--description is 40 characters long; a tileset stores at most 32\n");
+    EXPECT_FALSE(std::ifstream(dir.file("demo.qmt")).good());
+}
+
 // A configuration too large to be one is refused with a message instead of
 // exhausting memory.
 TEST(CompileCommandTest, AHugeConfigurationIsRefusedWithAMessage)
