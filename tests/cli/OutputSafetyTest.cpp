@@ -132,8 +132,17 @@ TEST_P(OutputSafetyTest, ALatin1FileNameWorks)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(typeOf(in.dir.file(name)), S_IFREG);
     EXPECT_EQ(run.out.find("sortie_\xe9"), std::string::npos) << "a byte that is not UTF-8 on standard output";
-    if (command.printsOutputName)
+    if (command.printsOutputName) {
         EXPECT_NE(run.out.find("sortie_\\udce9t\\udce9.out"), std::string::npos) << run.out;
+        // A script gets the very bytes back (Python's json and os.fsencode).
+        std::ofstream(in.dir.file("printed.json"), std::ios::binary) << run.out;
+        const test::CliRun decoded = test::runProgram(
+            "python3 -c 'import json, os, sys; "
+            "names = [os.fsencode(v) for v in json.load(open(\"printed.json\")).values() if isinstance(v, str)]; "
+            "sys.exit(0 if b\"sortie_\\xe9t\\xe9.out\" in names else 1)'",
+            in.dir);
+        EXPECT_EQ(decoded.exitCode, 0) << decoded.err << run.out;
+    }
     if (std::string(command.name) == "export-tmx") {
         // The map names its tileset by a name that is not UTF-8: it is read back.
         const test::CliRun lint = test::runProgram("xmllint --noout " + test::quoted(name), in.dir);
