@@ -16,8 +16,9 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # Cells of a copy of the sample level are painted, Ctrl+S saves it, and the
   # file read back holds exactly those strokes.
   add_real_window_test(real_window_paint real_window_paint_test.py)
-  # Paint, wait for autosave, SIGKILL the editor, start it again, recover, and
-  # find the painted cells in the level saved from the recovered copy.
+  # Paint, wait for autosave, SIGKILL the editor, start it again, recover
+  # (agreeing that Save writes the original file), and find the painted cells
+  # in the level saved from the recovered copy.
   add_real_window_test(real_window_recovery real_window_recovery_test.py)
   # The E key opens "Set event" over a cell of the sprite layer; real keys
   # choose "(none)" for one cell and an event for another, undo and redo the

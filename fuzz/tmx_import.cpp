@@ -1,7 +1,9 @@
 // Fuzz target: the TMX importer on arbitrary bytes. The bytes are the map;
 // when they hold the separator "\0TSX\0", what follows is the tileset the
 // map's reference reads (else a minimal tileset the export would write). A
-// map that imports is written as a level file, as import-tmx does.
+// map that imports is written as a level file, as import-tmx does, and that
+// file must open in the level reader: an import never makes a level nobody
+// can open.
 #include "level/LevelDocument.h"
 #include "level/LevelSerializer.h"
 #include "platform/Prompter.h"
@@ -10,15 +12,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 class SilentPrompter : public tsl::Prompter {
 public:
-    void message(const std::string&, tsl::PromptIcon) override {}
+    void message(const std::string& text, tsl::PromptIcon) override { last = text; }
+    std::string last; // a refusal, said when the read-back fails
     tsl::PromptAnswer ask(const std::string&, tsl::PromptButtons, tsl::PromptIcon) override
     {
         return tsl::PromptAnswer::No;
@@ -32,19 +38,39 @@ constexpr std::string_view MinimalTileset =
     "<tile id=\"1024\"><properties><property name=\"frames\" value=\"1,2,3\"/></properties></tile>"
     "</tileset>";
 
-// One document for the whole run: making one per input would cost more than
-// the import. Each input starts from empty layers, no animated tiles and no password.
+// One document for the whole run: making one per input, or emptying it
+// the way a new one is, would cost far more than the import. Each input
+// starts from 1 x 1 layers (a new document's are larger, and never 0 x 0,
+// which would be a level nobody can open), no animated tiles and no password.
 tsl::LevelDocument& document()
 {
     static SilentPrompter prompter;
     static tsl::NullStatusSink status;
     static tsl::LevelDocument doc(prompter, status);
-    for (int i = 0; i < tsl::LayerCount; ++i)
+    for (int i = 0; i < tsl::LayerCount; ++i) {
         doc.layer(i).resize(0, 0);
+        doc.layer(i).resize(1, 1);
+    }
     for (int a = 0; a < tsl::AnimTileCount; ++a)
         doc.animTile(a).clear();
     doc.restorePassword(tsl::NoPassword);
     return doc;
+}
+
+// The level reader's view of the written file; a protected level opens with
+// the hash the import gave it, as import-tmx checks it.
+bool readsBack(const std::vector<std::uint8_t>& file, tsl::PasswordHash hash)
+{
+    static SilentPrompter prompter;
+    static tsl::NullStatusSink status;
+    static tsl::LevelDocument back(prompter, status);
+    back.setDrawsTiles(false);
+    // Whether the reader refuses depends on the bytes alone, so the document
+    // is not emptied first.
+    const bool read = tsl::LevelSerializer::read(back, file, "imported.qmp", hash);
+    if (!read)
+        std::fprintf(stderr, "%s\n", prompter.last.c_str());
+    return read;
 }
 
 } // namespace
@@ -59,7 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     tsl::LevelDocument& doc = document();
     const auto reasons = tsl::importTmx(doc, map, [&](const std::string&) { return std::optional<std::string>(tileset); });
-    if (reasons.empty())
-        tsl::LevelSerializer::write(doc, 1);
+    if (!reasons.empty())
+        return 0;
+    const std::optional<std::vector<std::uint8_t>> file = tsl::LevelSerializer::write(doc, 1);
+    if (file && !readsBack(*file, doc.passwordHash())) {
+        std::fprintf(stderr, "the level made from the map does not read back\n");
+        __builtin_trap();
+    }
     return 0;
 }

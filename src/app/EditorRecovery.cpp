@@ -35,12 +35,17 @@ void EditorApplication::offerRecovery()
     std::vector<RecoveryEntry> entries = autosaver.folder().abandonedEntries();
     if (entries.empty())
         return;
-    // Opens the copy as the level it was made from: Save writes the original
-    // file, and the level counts as changed until then.
+    // Opens the copy as the level it was made from, and counts it as changed.
+    // The note naming the original file is a file anyone could have written:
+    // Save writes there only when the user agrees to the path shown.
     auto recover = [this, &autosaver](const RecoveryEntry& entry) {
         if (!document_->openLevel(entry.levelPath))
             return false;
-        document_->setPathName(entry.note ? entry.note->originalPath : std::string());
+        const std::string original = entry.note ? entry.note->originalPath : std::string();
+        const bool keep = !original.empty()
+            && env_.prompter->ask(confirmOriginalPathText(original), PromptButtons::YesNo, PromptIcon::Question)
+                   == PromptAnswer::Yes;
+        document_->setPathName(keep ? original : std::string());
         document_->setModified(true);
         autosaver.adopt(entry);
         frame_->refreshAllViews();

@@ -63,7 +63,7 @@ void RecoveryDialog::fillList()
         if (!entry.readable)
             name += QStringLiteral(" (cannot be read)");
         const QString original = entry.note && !entry.note->originalPath.empty()
-                                     ? toQt(entry.note->originalPath)
+                                     ? toQt(entry.note->originalPath + originalPathRemark(entry.note->originalPath))
                                      : QStringLiteral("(never saved)");
         new QTreeWidgetItem(list_, {name, original, savedText(entry)});
     }

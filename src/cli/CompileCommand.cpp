@@ -5,8 +5,12 @@
 // errors go to standard error.
 #include "cli/CompileCommand.h"
 
+#include "cli/CliOutputs.h"
+#include "platform/FileError.h"
 #include "platform/Files.h"
+#include "platform/PrivateProfile.h"
 #include "tileset/TilesetCompiler.h"
+#include "tileset/TilesetFormat.h"
 #include "tileset/TilesetList.h"
 
 #include <cstdio>
@@ -91,6 +95,12 @@ int finish(const TilesetCompiler& compiler, std::size_t wanted, bool allFound)
 // One tileset from files: names are paths as given.
 int compileFromFiles(const Arguments& args)
 {
+    // Refused, not cut: the tileset would carry another name than the one given.
+    if (args.description.size() > tileset_header::DescriptionSize) {
+        std::fprintf(stderr, "--description is %zu characters long; a tileset stores at most %zu\n",
+                     args.description.size(), tileset_header::DescriptionSize);
+        return 1;
+    }
     TilesetEntry entry;
     entry.description = args.description;
     entry.fileName = args.names.front();
@@ -111,8 +121,20 @@ int compileFromList(const Arguments& args)
 {
     const std::string folder = withSlash(args.programFolder.empty() ? programFolder() : args.programFolder);
     const std::string config = args.config.empty() ? folder + "QMP.ini" : args.config;
+    PrivateProfile profile; // a missing configuration has no entries
+    try {
+        profile = PrivateProfile::fromFile(config);
+    } catch (const FileError& error) {
+        if (error.cause() == FileErrorTooLarge)
+            std::fprintf(stderr, "%s\n", PrivateProfile::tooLargeText(config).c_str());
+        else
+            printCurrentError();
+        return 1;
+    }
     TilesetList list;
-    list.load(config, folder); // a missing configuration has no entries
+    list.load(profile, folder);
+    for (const std::string& refused : list.refusedEntries())
+        std::fprintf(stderr, "%s: %s\n", config.c_str(), refused.c_str());
     std::vector<TilesetEntry> entries;
     bool allFound = true;
     for (const std::string& name : args.names) {

@@ -3,6 +3,7 @@
 // as a binary PPM, so pictures can be checked from a script.
 #include "cli/ImageCommand.h"
 
+#include "cli/CliOutputs.h"
 #include "cli/JsonOutput.h"
 
 #include "image/ImageReader.h"
@@ -58,6 +59,9 @@ int runImageCommand(int argc, char** argv)
     }
     if (!file)
         return kBadArguments;
+    const std::string inputs[] = {file};
+    if (ppmPath && !outputAllowed(ppmPath, inputs))
+        return 1;
 
     std::unique_ptr<ImageReader> reader = openImage(file, true);
     if (!reader) {
@@ -85,8 +89,8 @@ int runImageCommand(int argc, char** argv)
     if (ppmPath) {
         try {
             writeFileSafely(ppmPath, framePpm(*reader));
-        } catch (const FileError& error) {
-            std::fprintf(stderr, "Cannot write \"%s\": %s\n", ppmPath, fileErrorReason(error.cause()));
+        } catch (...) {
+            printCurrentError("Cannot write the picture");
             return 1;
         }
     }

@@ -14,7 +14,14 @@ namespace tsl {
 
 using Json = nlohmann::ordered_json;
 
-// One line of compact JSON on standard output; false when it could not be written.
+// Compact JSON text. Strings are taken as bytes: valid UTF-8 is written as
+// it is, and every byte that is not part of valid UTF-8 (a file name in
+// Latin-1, say) as the escape \udcXX of U+DC80 + byte, the convention of
+// Python's "surrogateescape" (os.fsencode gives the original bytes back).
+// Nothing is dropped or replaced, and no text makes it fail.
+std::string jsonText(const Json& json);
+
+// One line of jsonText on standard output; false when it could not be written.
 bool printJson(const Json& json);
 
 } // namespace tsl

@@ -3,6 +3,7 @@
 #include "cli/LevelCommands.h"
 
 #include "cli/CliLevelReading.h"
+#include "cli/CliOutputs.h"
 #include "cli/JsonOutput.h"
 #include "level/LevelDocument.h"
 #include "platform/ByteView.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -167,6 +169,11 @@ int runConvertCommand(int argc, char** argv)
                      folderExists(input) ? "is a folder, not a level file" : "File not found");
         return ConvertReadFailed;
     }
+    // A rewrite in place is what convert is for; another output must not be
+    // the configuration it reads (or anything that is no regular file).
+    const std::string configuration = programFolder() + "QMP.ini";
+    if (!isSameFile(input, output) && !outputAllowed(output, std::span(&configuration, 1)))
+        return ConvertSaveFailed;
     CliPrompter prompter(input, args.password);
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);

@@ -4,6 +4,7 @@
 // is told to discard them).
 #include "cli/RecoverCommand.h"
 
+#include "cli/CliOutputs.h"
 #include "cli/JsonOutput.h"
 #include "level/RecoveryFiles.h"
 #include "platform/FileError.h"
@@ -24,6 +25,8 @@ Json entryJson(const RecoveryEntry& entry)
     json["file"] = entry.levelPath;
     json["name"] = latin1ToUtf8(entry.displayName());
     json["original"] = entry.note ? entry.note->originalPath : std::string();
+    // What that path is on this machine (a link, not writable, ...); empty for an ordinary one.
+    json["originalRemark"] = entry.note ? originalPathRemark(entry.note->originalPath) : std::string();
     json["savedAt"] = entry.note ? entry.note->savedAt : 0;
     json["pid"] = entry.editor.pid;
     json["editorRunning"] = processIsRunning(entry.editor);
@@ -53,17 +56,25 @@ std::string locate(const std::string& file)
 
 int recover(const std::string& file, const std::string& out)
 {
-    const RecoveryEntry entry = RecoveryFolder::readEntry(locate(file));
+    const std::string path = locate(file);
+    if (!fileExists(path)) {
+        std::fprintf(stderr, "tessellate-cli: \"%s\": %s\n", file.c_str(),
+                     folderExists(path) ? "is a folder, not a recovery file" : "no such recovery file");
+        return 1;
+    }
+    const RecoveryEntry entry = RecoveryFolder::readEntry(path);
     if (!entry.readable) {
         std::fprintf(stderr, "tessellate-cli: \"%s\" is not a whole recovery file, it cannot be recovered\n",
                      file.c_str());
         return 1;
     }
+    const std::string inputs[] = {entry.levelPath, entry.notePath};
+    if (!outputAllowed(out, inputs))
+        return 4;
     try {
         writeFileSafely(out, readFileBytes(entry.levelPath));
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "tessellate-cli: could not write \"%s\": %s\n", out.c_str(),
-                     fileErrorReason(error.cause()));
+    } catch (...) {
+        printCurrentError("tessellate-cli: could not write the level");
         return 4;
     }
     Json json = entryJson(entry);

@@ -3,6 +3,7 @@
 #include "cli/RenderCommand.h"
 
 #include "cli/CliLevelReading.h"
+#include "cli/CliOutputs.h"
 #include "cli/JsonOutput.h"
 #include "image/PngWriter.h"
 #include "level/LevelDocument.h"
@@ -117,6 +118,8 @@ int runRender(int argc, char** argv)
     if (!level.read(levelPath))
         return 1;
     auto& doc = level.doc;
+    if (!outputAllowed(picturePath, levelInputs(levelPath, doc->properties.tilesetName)))
+        return 1;
     if (!renderableSize(*doc, args.options)) {
         std::fprintf(stderr, "render: layer %d has no cells\n",
                      (args.options.allLayers ? SpriteLayerIndex : args.options.layer) + 1);
@@ -131,11 +134,8 @@ int runRender(int argc, char** argv)
         });
         progress.done();
         writeFileSafely(picturePath, png);
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    } catch (...) {
+        printCurrentError();
         return 1;
     }
     Json json;

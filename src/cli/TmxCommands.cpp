@@ -3,6 +3,7 @@
 #include "cli/TmxCommands.h"
 
 #include "cli/CliLevelReading.h"
+#include "cli/CliOutputs.h"
 #include "cli/JsonOutput.h"
 #include "level/LevelDocument.h"
 #include "platform/FileError.h"
@@ -11,10 +12,13 @@
 #include "level/LevelSerializer.h"
 #include "tmx/TmxExport.h"
 #include "tmx/TmxImport.h"
+#include "tmx/XmlText.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -49,9 +53,9 @@ std::string withoutExtension(const std::string& path)
     return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
 }
 
-void saveText(const std::string& path, const std::string& text)
+std::span<const std::uint8_t> bytesOf(const std::string& text)
 {
-    writeFileSafely(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 int runExportTmx(int argc, char** argv)
@@ -69,16 +73,18 @@ int runExportTmx(int argc, char** argv)
 
     const std::string stem = withoutExtension(mapPath);
     const std::string tilesetPath = stem + ".tsx", picturePath = stem + "-tiles.png";
+    const std::vector<std::string> inputs = levelInputs(levelPath, doc->properties.tilesetName);
+    for (const std::string& output : {mapPath, tilesetPath, picturePath})
+        if (!outputAllowed(output, inputs))
+            return 1;
     try {
         const TmxExport files = exportTmx(*doc, fileNameOf(tilesetPath), fileNameOf(picturePath));
-        writeFileSafely(picturePath, files.tilesPicture);
-        saveText(tilesetPath, files.tileset);
-        saveText(mapPath, files.map);
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        // All three or none: a map must never sit beside a tileset of another export.
+        const FileToWrite outputs[] = {
+            {picturePath, files.tilesPicture}, {tilesetPath, bytesOf(files.tileset)}, {mapPath, bytesOf(files.map)}};
+        writeFilesSafely(outputs);
+    } catch (...) {
+        printCurrentError();
         return 1;
     }
     Json json;
@@ -110,6 +116,23 @@ std::optional<std::string> readText(const std::string& path)
     }
 }
 
+// Reads the written level back as the editor will open it; throws when the
+// reader refuses it, so the save is abandoned and the old file stays.
+void checkLevelReadsBack(const std::string& temporaryPath, const std::string& levelPath, PasswordHash hash)
+{
+    ImportPrompter prompter;
+    NullStatusSink status;
+    LevelDocument check(prompter, status);
+    check.setDrawsTiles(false);
+    if (!LevelSerializer::read(check, readFileBytes(temporaryPath), fileNameOf(levelPath), hash)) {
+        std::string said;
+        for (const std::string& message : prompter.messages)
+            said += (said.empty() ? "" : " ") + message;
+        throw std::runtime_error(levelPath + ": the level made from the map does not read back (" + said +
+                                 "); nothing was written");
+    }
+}
+
 int runImportTmx(int argc, char** argv)
 {
     TmxArguments args;
@@ -117,12 +140,15 @@ int runImportTmx(int argc, char** argv)
         return kBadArguments;
     const std::string& mapPath = args.files[0];
     const std::string& levelPath = args.files[1];
+    std::vector<std::string> inputs{mapPath, programFolder() + "QMP.ini"};
+    if (!outputAllowed(levelPath, inputs))
+        return 1;
     std::string mapText;
     try {
         const std::vector<std::uint8_t> bytes = readFileBytes(mapPath, MaxMapBytes);
         mapText.assign(bytes.begin(), bytes.end());
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
+    } catch (...) {
+        printCurrentError();
         return 1;
     }
     const std::size_t slash = mapPath.rfind('/');
@@ -131,13 +157,28 @@ int runImportTmx(int argc, char** argv)
     ImportPrompter prompter;
     NullStatusSink status;
     auto doc = std::make_unique<LevelDocument>(prompter, status);
+    doc->setDrawsTiles(false);
     doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
     const std::vector<std::string> reasons = importTmx(*doc, mapText, [&](const std::string& source) {
-        return readText(!source.empty() && source.front() == '/' ? source : mapFolder + source);
+        // The name as written, then the bytes of a name the export wrote in
+        // its Latin-1 reading because it was not UTF-8.
+        std::vector<std::string> names{source};
+        if (const std::optional<std::string> bytes = tmx::latin1FromXmlText(source); bytes && *bytes != source)
+            names.push_back(*bytes);
+        for (const std::string& name : names) {
+            const std::string path = !name.empty() && name.front() == '/' ? name : mapFolder + name;
+            if (std::optional<std::string> text = readText(path)) {
+                inputs.push_back(path);
+                return text;
+            }
+        }
+        return std::optional<std::string>();
     });
     for (const std::string& reason : reasons)
         std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), reason.c_str());
     if (!reasons.empty())
+        return 1;
+    if (!outputAllowed(levelPath, inputs)) // the map's tileset is an input too
         return 1;
 
     prompter.messages.clear();
@@ -150,9 +191,11 @@ int runImportTmx(int argc, char** argv)
     for (const std::string& warning : prompter.messages)
         std::fprintf(stderr, "%s\n", warning.c_str());
     try {
-        writeFileSafely(levelPath, *bytes);
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
+        writeFileSafely(levelPath, *bytes, [&](const std::string& temporaryPath) {
+            checkLevelReadsBack(temporaryPath, levelPath, doc->passwordHash());
+        });
+    } catch (...) {
+        printCurrentError();
         return 1;
     }
     Json json;

@@ -1,6 +1,7 @@
 // tessellate-cli: the editor's core without a window, for scripts.
 #include "cli/CheckCommand.h"
 #include "cli/CliCommand.h"
+#include "cli/CliOutputs.h"
 #include "cli/CompileCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/DumpCommand.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -63,7 +65,15 @@ int main(int argc, char** argv)
         print(stdout, command.usage);
         return 0;
     }
-    const int code = command.run(argc - 2, argv + 2);
+    int code;
+    try {
+        code = command.run(argc - 2, argv + 2);
+    } catch (...) {
+        // Whatever a command did not handle ends with its cause in one line,
+        // never with an abort after an output was written.
+        tsl::printCurrentError(std::string("tessellate-cli ") + argv[1]);
+        return 1;
+    }
     if (code == tsl::kBadArguments)
         print(stderr, command.usage);
     return code;

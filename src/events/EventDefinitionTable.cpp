@@ -121,8 +121,11 @@ void EventDefinitionTable::load(const std::string& configPath, Prompter& prompte
     PrivateProfile config;
     try {
         config = PrivateProfile::fromFile(configPath);
-    } catch (const FileError&) {
-        // Read like the platform's profile functions: an unreadable file has no keys.
+    } catch (const FileError& error) {
+        // Read like the platform's profile functions: an unreadable file has
+        // no keys. One too large to read is worth a word: it looks readable.
+        if (error.cause() == FileErrorTooLarge)
+            prompter.message(PrivateProfile::tooLargeText(configPath), PromptIcon::Warning);
     }
     load(config, prompter);
 }

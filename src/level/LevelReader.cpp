@@ -44,8 +44,10 @@ struct DecodedLayer {
 };
 
 struct Reader {
-    Reader(LevelDocument& doc, std::span<const std::uint8_t> bytes, const std::string& fileName)
-        : doc(doc), prompter(doc.prompter()), status(doc.status()), file(bytes), fileName(fileName)
+    Reader(LevelDocument& doc, std::span<const std::uint8_t> bytes, const std::string& fileName,
+           PasswordHash acceptedHash)
+        : doc(doc), prompter(doc.prompter()), status(doc.status()), file(bytes), fileName(fileName),
+          acceptedHash(acceptedHash)
     {
     }
 
@@ -54,6 +56,7 @@ struct Reader {
     StatusSink& status;
     ByteView file;
     const std::string& fileName;
+    PasswordHash acceptedHash;
 
     PasswordHash hash = NoPassword;
     std::vector<std::uint8_t> infoBytes = std::vector<std::uint8_t>(InfoSize, 0);
@@ -81,7 +84,7 @@ struct Reader {
         status.setStatus("Verifying Security Envelope");
         hash = (file.readU8(HeaderOffset + header::Password) << 16) | (file.readU8(HeaderOffset + header::Password + 1) << 8)
                | file.readU8(HeaderOffset + header::Password + 2);
-        while (hash != NoPassword) {
+        while (hash != NoPassword && hash != acceptedHash) {
             std::optional<std::string> typed = prompter.askPassword();
             if (!typed) {
                 hash = NoPassword;
@@ -416,9 +419,10 @@ bool LevelSerializer::hasLevelHead(std::span<const std::uint8_t> bytes)
            && std::memcmp(view.slice(HeaderOffset, 4).data(), "LEVL", 4) == 0;
 }
 
-bool LevelSerializer::read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName)
+bool LevelSerializer::read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName,
+                           PasswordHash acceptedHash)
 {
-    Reader reader(doc, file, fileName);
+    Reader reader(doc, file, fileName, acceptedHash);
     const bool loaded = reader.run();
     doc.status().setStatus("");
     return loaded;

@@ -3,6 +3,7 @@
 // reader and the writer show every message through the document's Prompter
 // and report progress through its StatusSink, clearing the text when done.
 #include "codec/StreamCodec.h"
+#include "level/PasswordHash.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,11 @@ public:
     // is the name shown in messages (without its folder). The level's tileset
     // is not loaded here: LevelDocument::openLevel loads it after a complete read,
     // so tools that only look at the level file do not pay for it.
-    static bool read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName);
+    // A file protected by acceptedHash opens without asking for the password:
+    // a writer checking that its own output reads back knows the hash it
+    // wrote, never the password.
+    static bool read(LevelDocument& doc, std::span<const std::uint8_t> file, const std::string& fileName,
+                     PasswordHash acceptedHash = NoPassword);
 
     // The reader's refusals, "The file \"<name>\" is not a level file, it
     // cannot be loaded" and "... is corrupted, it cannot be loaded".

@@ -102,6 +102,35 @@ std::optional<RecoveryNote> parseRecoveryNote(std::string_view text)
     return note;
 }
 
+std::string originalPathRemark(const std::string& originalPath)
+{
+    if (originalPath.empty())
+        return {};
+    switch (saveTargetKind(originalPath)) {
+    case SaveTargetKind::Ordinary:
+    case SaveTargetKind::NewFile: return {};
+    case SaveTargetKind::NotAbsolute: return " (not a full path)";
+    case SaveTargetKind::Link:
+        try {
+            return " (a symbolic link to " + finalLinkTarget(originalPath) + ")";
+        } catch (const FileError&) {
+            return " (a symbolic link that ends nowhere)";
+        }
+    case SaveTargetKind::NotAFile: return " (not a regular file)";
+    case SaveTargetKind::NotWritable: return " (you may not write this file)";
+    case SaveTargetKind::FolderMissing: return " (its folder does not exist)";
+    case SaveTargetKind::FolderNotWritable: return " (you may not write in its folder)";
+    }
+    return {};
+}
+
+std::string confirmOriginalPathText(const std::string& originalPath)
+{
+    return "The recovered level is a copy of\n\n" + originalPath + originalPathRemark(originalPath)
+        + "\n\nShould Save write the level there?\n\nYes: Save replaces that file. No: the level stays "
+          "without a file name, and Save asks for one.";
+}
+
 std::string RecoveryEntry::displayName() const
 {
     if (note && !note->originalPath.empty())

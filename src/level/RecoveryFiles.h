@@ -27,6 +27,15 @@ std::string formatRecoveryNote(const RecoveryNote& note);
 // Nothing when the text is not a recovery note.
 std::optional<RecoveryNote> parseRecoveryNote(std::string_view text);
 
+// A recovery note is a file like any other, so the original path it names
+// is shown for what it is and used only once the user agrees. The remark
+// said beside the path: empty for a file (or a new one) the user may write,
+// else " (a symbolic link)", " (you may not write this file)", ...
+std::string originalPathRemark(const std::string& originalPath);
+// The question asked before a recovered level takes its original path (Yes:
+// Save writes there; No: the level stays without a file name).
+std::string confirmOriginalPathText(const std::string& originalPath);
+
 // One recovery level found in the folder.
 struct RecoveryEntry {
     std::string levelPath;         // the recovery level file

@@ -26,6 +26,12 @@ const char* fileErrorReason(int cause)
     case FileErrorDiskFull: return "Disk full";
     case FileErrorNotRegularFile: return "Not a regular file";
     case FileErrorTooLarge: return "File too large";
+    case FileErrorIsFolder: return "Is a folder, not a file";
+    case FileErrorLinkLoop: return "Too many symbolic links (a link loop)";
+    case FileErrorOutOfMemory: return "Out of memory";
+    case FileErrorNameTooLong: return "File name too long";
+    case FileErrorOutputIsInput: return "Is also an input of this command; writing it would destroy that input";
+    case FileErrorOutputsCollide: return "Two outputs of this command would be the same file";
     default: return "Unknown error";
     }
 }
@@ -43,6 +49,10 @@ int fileErrorCauseFromErrno(int err)
     case ENOSPC: return FileErrorDiskFull;
     case EIO: return FileErrorHardIO;
     case EFBIG: return FileErrorTooLarge;
+    case EISDIR: return FileErrorIsFolder;
+    case ELOOP: return FileErrorLinkLoop;
+    case ENOMEM: return FileErrorOutOfMemory;
+    case ENAMETOOLONG: return FileErrorNameTooLong;
     default: return FileErrorGeneric;
     }
 }

@@ -25,6 +25,13 @@ enum FileErrorCause : int {
     // Beyond the classic table: what the file layer refuses before reading.
     FileErrorNotRegularFile = 15, // a folder, FIFO, socket or device
     FileErrorTooLarge = 16,       // longer than any file of its kind can be
+    // Plain causes that the classic table lumps into "Generic file error".
+    FileErrorIsFolder = 17,
+    FileErrorLinkLoop = 18,
+    FileErrorOutOfMemory = 19,
+    FileErrorNameTooLong = 20,
+    FileErrorOutputIsInput = 21, // a command's output names one of its inputs
+    FileErrorOutputsCollide = 22, // two outputs of one command name one file
 };
 
 class FileError : public std::runtime_error {

@@ -4,6 +4,7 @@
 #include "platform/UserDataFolder.h"
 
 #include "platform/FileError.h"
+#include "platform/PathNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,7 +16,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace tsl {
 
@@ -97,7 +101,7 @@ InputFile::InputFile(const std::string& path) : path_(path)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd_);
-        throw FileError(S_ISDIR(st.st_mode) ? FileErrorAccessDenied : FileErrorNotRegularFile, path);
+        throw FileError(S_ISDIR(st.st_mode) ? FileErrorIsFolder : FileErrorNotRegularFile, path);
     }
     length_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
 }
@@ -150,7 +154,11 @@ std::vector<std::uint8_t> InputFile::readAll(std::uint64_t maxBytes)
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path, std::uint64_t maxBytes)
 {
-    return InputFile(path).readAll(maxBytes);
+    try {
+        return InputFile(path).readAll(maxBytes);
+    } catch (const std::bad_alloc&) {
+        throw FileError(FileErrorOutOfMemory, path);
+    }
 }
 
 void setSafeWriteFaultHook(std::function<void(const std::string&)> hook)
@@ -183,27 +191,144 @@ std::string finalLinkTarget(const std::string& path)
     throwFileError(path, ELOOP);
 }
 
-void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size)
+namespace {
+
+constexpr std::string_view TemporaryPrefix = ".tsl-";
+
+// ".tsl-<pid>-<start>-": what every temporary of this process starts with.
+const std::string& ownTemporaryPrefix()
 {
-    // Saving through a symbolic link updates the file it points to; the link stays.
-    const std::string target = finalLinkTarget(path);
-    const std::string folder = folderOf(target);
-    // A short name of its own, so a target whose name is as long as names
-    // get can still be saved; in the target's folder, so the rename is atomic.
-    std::string temp = folder + ".tsl-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throwFileError(path);
-    bool renamed = false;
-    try {
-        FdCloser closer{fd};
+    static const std::string prefix = [] {
+        const ProcessIdentity self = currentProcess();
+        return std::string(TemporaryPrefix) + std::to_string(self.pid) + "-" + std::to_string(self.startTime) + "-";
+    }();
+    return prefix;
+}
+
+// When this process started, in the file system's clock; 0 when unknown.
+std::int64_t processStartedAt()
+{
+    static const std::int64_t started = [] {
+        const std::uint64_t ticks = currentProcess().startTime;
+        const long perSecond = ::sysconf(_SC_CLK_TCK);
+        std::FILE* stat = std::fopen("/proc/stat", "r");
+        if (!stat || ticks == 0 || perSecond <= 0) {
+            if (stat)
+                std::fclose(stat);
+            return std::int64_t{0};
+        }
+        char line[512];
+        long long boot = 0;
+        while (std::fgets(line, sizeof line, stat))
+            if (std::sscanf(line, "btime %lld", &boot) == 1)
+                break;
+        std::fclose(stat);
+        return boot > 0 ? std::int64_t(boot) + std::int64_t(ticks / std::uint64_t(perSecond)) : std::int64_t{0};
+    }();
+    return started;
+}
+
+// Removes the temporaries that processes of this program which are no longer
+// running left in a folder (a save killed midway leaves one, as large as the
+// file it was writing). Only regular files of this user, written before this
+// process started, whose writer is gone; anything else is left alone.
+void removeStaleTemporaries(const std::string& folder)
+{
+    const std::int64_t started = processStartedAt();
+    if (started == 0)
+        return; // without our start time nothing can be called older than us
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    while (dirent* entry = ::readdir(d)) {
+        ProcessIdentity writer;
+        if (!isSafeWriteTemporary(entry->d_name, &writer) || processIsRunning(writer))
+            continue;
+        const std::string path = folder + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && st.st_mtime < started)
+            ::unlink(path.c_str());
+    }
+    ::closedir(d);
+}
+
+// Refuses an existing target that is no regular file: a rename would put a
+// regular file in place of a device node or FIFO (on /dev/null, say), and a
+// folder cannot be replaced at all.
+void refuseIrregularTarget(const std::string& target, const std::string& shownName)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return; // a new file
+    if (S_ISDIR(st.st_mode))
+        throw FileError(FileErrorIsFolder, shownName);
+    if (!S_ISREG(st.st_mode))
+        throw FileError(FileErrorNotRegularFile, shownName);
+}
+
+// One file of a save on its way: written and flushed to its temporary, then
+// renamed over its target by commit(); removed when never committed.
+class PendingFile {
+public:
+    PendingFile(const std::string& path, const std::uint8_t* data, std::size_t size,
+                const SafeWriteCheck& check = {})
+        : path_(path), target_(finalLinkTarget(path)), folder_(folderOf(target_))
+    {
+        refuseIrregularTarget(target_, path);
+        removeStaleTemporaries(folder_);
+        temp_ = folder_ + ownTemporaryPrefix() + "XXXXXX";
+        const int fd = ::mkstemp(temp_.data());
+        if (fd < 0) {
+            temp_.clear();
+            throwFileError(path);
+        }
+        try {
+            FdCloser closer{fd};
+            write(fd, data, size);
+            if (check)
+                check(temp_);
+            step(SafeWriteStep::TemporaryWritten);
+            if (faultHook())
+                faultHook()(temp_);
+        } catch (...) {
+            ::unlink(temp_.c_str());
+            throw;
+        }
+    }
+    ~PendingFile()
+    {
+        if (!committed_ && !temp_.empty())
+            ::unlink(temp_.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& target() const { return target_; }
+
+    void commit()
+    {
+        // Checked again: the target may have changed while the bytes were written.
+        refuseIrregularTarget(target_, path_);
+        if (::rename(temp_.c_str(), target_.c_str()) != 0)
+            throwFileError(path_);
+        committed_ = true;
+        step(SafeWriteStep::Replaced);
+        // The new name is durable only once the folder holding it is on disk.
+        if (syncFolder(folder_))
+            step(SafeWriteStep::FolderSynced);
+    }
+
+private:
+    void write(int fd, const std::uint8_t* data, std::size_t size)
+    {
         std::size_t done = 0;
         while (done < size) {
-            ssize_t n = ::write(fd, data + done, size - done);
+            const ssize_t n = ::write(fd, data + done, size - done);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                throwFileError(path);
+                throwFileError(path_);
             }
             done += static_cast<std::size_t>(n);
         }
@@ -211,7 +336,7 @@ void writeFileSafely(const std::string& path, const std::uint8_t* data, std::siz
         // usual 0666 less the umask rather than mkstemp's 0600.
         struct stat st {};
         mode_t mode;
-        if (::stat(target.c_str(), &st) == 0) {
+        if (::stat(target_.c_str(), &st) == 0) {
             mode = st.st_mode & 07777;
         } else {
             mode_t mask = ::umask(0);
@@ -219,24 +344,96 @@ void writeFileSafely(const std::string& path, const std::uint8_t* data, std::siz
             mode = 0666 & ~mask;
         }
         if (::fchmod(fd, mode) != 0)
-            throwFileError(path);
+            throwFileError(path_);
         if (::fsync(fd) != 0)
-            throwFileError(path);
-        step(SafeWriteStep::TemporaryWritten);
-        if (faultHook())
-            faultHook()(temp);
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            throwFileError(path);
-        renamed = true;
-        step(SafeWriteStep::Replaced);
-    } catch (...) {
-        if (!renamed)
-            ::unlink(temp.c_str());
-        throw;
+            throwFileError(path_);
     }
-    // The new name is durable only once the folder holding it is on disk.
-    if (syncFolder(folder))
-        step(SafeWriteStep::FolderSynced);
+
+    std::string path_, target_, folder_, temp_;
+    bool committed_ = false;
+};
+
+} // namespace
+
+bool isSafeWriteTemporary(const std::string& name, ProcessIdentity* writer)
+{
+    // ".tsl-" digits "-" digits "-" and mkstemp's six characters.
+    if (!name.starts_with(TemporaryPrefix))
+        return false;
+    const char* at = name.c_str() + TemporaryPrefix.size();
+    const char* end = name.c_str() + name.size();
+    std::int64_t pid = 0;
+    std::uint64_t start = 0;
+    auto [afterPid, pidError] = std::from_chars(at, end, pid);
+    if (pidError != std::errc() || afterPid == at || afterPid == end || *afterPid != '-')
+        return false;
+    auto [afterStart, startError] = std::from_chars(afterPid + 1, end, start);
+    if (startError != std::errc() || afterStart == afterPid + 1 || afterStart == end || *afterStart != '-'
+        || end - (afterStart + 1) != 6)
+        return false;
+    if (writer)
+        *writer = {pid, start};
+    return true;
+}
+
+void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    PendingFile(path, data, size).commit();
+}
+
+void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes, const SafeWriteCheck& check)
+{
+    PendingFile(path, bytes.data(), bytes.size(), check).commit();
+}
+
+void writeFilesSafely(std::span<const FileToWrite> files)
+{
+    std::vector<std::unique_ptr<PendingFile>> pending;
+    for (const FileToWrite& file : files) {
+        for (const auto& earlier : pending)
+            if (isSameFile(earlier->target(), finalLinkTarget(file.path)))
+                throw FileError(FileErrorOutputsCollide, file.path);
+        pending.push_back(std::make_unique<PendingFile>(file.path, file.bytes.data(), file.bytes.size()));
+    }
+    for (const auto& file : pending)
+        file->commit();
+}
+
+bool isSameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    const bool aExists = ::stat(a.c_str(), &sa) == 0, bExists = ::stat(b.c_str(), &sb) == 0;
+    if (aExists && bExists)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (aExists != bExists)
+        return false;
+    return canonicalPath(finalLinkTarget(a)) == canonicalPath(finalLinkTarget(b));
+}
+
+void checkOutputFile(const std::string& output, std::span<const std::string> inputs)
+{
+    refuseIrregularTarget(finalLinkTarget(output), output);
+    for (const std::string& input : inputs)
+        if (isSameFile(output, input))
+            throw FileError(FileErrorOutputIsInput, output);
+}
+
+SaveTargetKind saveTargetKind(const std::string& path)
+{
+    if (!path.starts_with('/'))
+        return SaveTargetKind::NotAbsolute;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return SaveTargetKind::Link;
+        if (!S_ISREG(st.st_mode))
+            return SaveTargetKind::NotAFile;
+        return ::access(path.c_str(), W_OK) == 0 ? SaveTargetKind::Ordinary : SaveTargetKind::NotWritable;
+    }
+    const std::string folder = folderOf(path);
+    if (!folderExists(folder))
+        return SaveTargetKind::FolderMissing;
+    return ::access(folder.c_str(), W_OK) == 0 ? SaveTargetKind::NewFile : SaveTargetKind::FolderNotWritable;
 }
 
 bool fileExists(const std::string& path)

@@ -98,13 +98,18 @@ PrivateProfile::Line PrivateProfile::parseLine(std::string body, std::string end
 PrivateProfile PrivateProfile::fromFile(const std::string& path)
 {
     try {
-        std::vector<std::uint8_t> bytes = readFileBytes(path);
+        std::vector<std::uint8_t> bytes = readFileBytes(path, MaxFileBytes);
         return PrivateProfile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const FileError& error) {
         if (error.cause() == FileErrorNotFound)
             return PrivateProfile();
         throw;
     }
+}
+
+std::string PrivateProfile::tooLargeText(const std::string& path)
+{
+    return path + ": the file is larger than 4 MiB, the most a configuration file may be; it was not read";
 }
 
 void PrivateProfile::saveTo(const std::string& path) const

@@ -33,13 +33,19 @@ public:
     // Configuration strings are read with at most 254 characters unless a
     // caller says otherwise.
     static constexpr std::size_t DefaultMaxLength = 254;
+    // The longest file read: far above any real configuration, far below
+    // what would exhaust memory once the file's lines are held.
+    static constexpr std::uint64_t MaxFileBytes = std::uint64_t(4) << 20;
+    // "<name>: the file is larger than 4 MiB, ..." for a refused configuration.
+    static std::string tooLargeText(const std::string& path);
 
     PrivateProfile() = default;
     explicit PrivateProfile(std::string_view text);
 
     // The file's content; a missing file is an empty profile (reads give the
     // defaults, a save creates it). Throws FileError for any other failure, so
-    // a file that exists but cannot be read is never overwritten by a write.
+    // a file that exists but cannot be read is never overwritten by a write;
+    // a file over MaxFileBytes is refused unread (FileErrorTooLarge).
     static PrivateProfile fromFile(const std::string& path);
     // Saves through a temporary file and a rename. Throws FileError.
     void saveTo(const std::string& path) const;

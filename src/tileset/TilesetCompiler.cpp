@@ -135,6 +135,22 @@ void TilesetCompiler::buildEntry(const TilesetEntry& entry)
 void TilesetCompiler::buildEntryWork(const TilesetEntry& entry)
 {
     work_.clear();
+    // A tileset named like one of its own source pictures would replace it;
+    // one named like the configuration beside the tilesets would replace the
+    // list it came from.
+    const std::string output = outputFolder_ + entry.fileName;
+    std::vector<std::string> sources{sourceFolder_ + entry.sourceImage};
+    if (!entry.sourceMasks.empty())
+        sources.push_back(sourceFolder_ + entry.sourceMasks);
+    if (!outputFolder_.empty())
+        sources.push_back(outputFolder_ + "QMP.ini");
+    try {
+        checkOutputFile(output, sources);
+    } catch (const FileError& error) {
+        log(format("Error! File error on file %s (", output.c_str()) + fileErrorReason(error.cause()) + ")");
+        ++errorCount_;
+        return;
+    }
     bool ok = readSource(entry, false);
     if (ok) {
         autoMask();

@@ -141,6 +141,12 @@ TilesetEntryCheck checkTilesetEntry(const TilesetEntryInput& input, const Tilese
     }
     if (!endsWithIgnoringCase(fileName, Extension))
         fileName += Extension;
+    if (!isSingleTilesetFileName(fileName)) {
+        check.message = "The filename \"" + fileName + "\" must be a plain file name: tilesets are saved in the "
+            "program folder, so it cannot name a folder or hold \"..\".";
+        check.focus = TilesetEntryField::Filename;
+        return check;
+    }
     if (const TilesetEntry* other = list.findByFileName(fileName, editing)) {
         check.message = "The filename \"" + fileName + "\" is already in use by tileset \"" + other->description
             + "\".\nYou must choose a unique filename for this tileset.";

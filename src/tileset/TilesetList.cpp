@@ -50,11 +50,17 @@ void TilesetList::load(const std::string& configPath, const std::string& program
 void TilesetList::load(const PrivateProfile& config, const std::string& programFolder)
 {
     entries_.clear();
+    refused_.clear();
     amountRead_ = config.readInt(Section, "Amount", -1);
     for (const auto& [number, key] : numberedKeys(config, 1, amountRead_)) {
         std::array<std::string, 5> fields = splitTilesetListValue(config.readString(Section, key, {}, MaxValueLength));
         if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); }))
             continue;
+        if (!isSingleTilesetFileName(fields[0])) {
+            refused_.push_back("[TileSets] " + key + ": \"" + fields[0] + "\" is not a file name in the program "
+                               "folder (it has a folder, \"..\" or nothing); the entry is left out");
+            continue;
+        }
         TilesetEntry& entry = addEntry();
         entry.fileName = fields[0];
         entry.description = fields[1];
@@ -76,7 +82,7 @@ void TilesetList::save(PrivateProfile& config) const
 {
     std::int64_t written = 0;
     for (const auto& entry : entries_) {
-        if (entry->hasSources)
+        if (entry->hasSources && isSingleTilesetFileName(entry->fileName))
             config.writeString(Section, std::to_string(++written), formatTilesetListValue(*entry));
     }
     config.writeString(Section, "Amount", std::to_string(written));

@@ -24,7 +24,8 @@ public:
     void load(const std::string& configPath, const std::string& programFolder);
     void load(const PrivateProfile& config, const std::string& programFolder);
     // Writes the entries with sources as keys "1" to "k" and "Amount" = k, and
-    // removes the keys past k that the file held when it was read.
+    // removes the keys past k that the file held when it was read. An entry
+    // whose file name is no single name is not written.
     // Throws FileError; the file is then left as it was.
     void save(const std::string& configPath) const;
     void save(PrivateProfile& config) const;
@@ -49,6 +50,9 @@ public:
     TilesetEntry& at(std::size_t position) const { return *entries_.at(position); }
     // The "Amount" found at load; -1 when absent.
     std::int32_t amountRead() const { return amountRead_; }
+    // One line per entry the last load left out because its file name is not
+    // a single name in the program folder (see isSingleTilesetFileName).
+    const std::vector<std::string>& refusedEntries() const { return refused_; }
 
     // Called when the set of entries changes in a way the tiles view's
     // tileset drop-down must show (after load, removeAt, an edited entry).
@@ -58,6 +62,7 @@ public:
 private:
     std::vector<std::unique_ptr<TilesetEntry>> entries_;
     std::int32_t amountRead_ = -1;
+    std::vector<std::string> refused_;
     std::function<void()> changeListener_;
 };
 

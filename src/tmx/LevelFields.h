@@ -32,6 +32,12 @@ void visitLevelFields(Properties& p, Frame& frame, Visitor&& visit)
     visit("scrollY", frame.scrollY);
 }
 
+// The most characters a level file stores for a text field of the map.
+inline std::size_t levelTextLimit(const std::string& name)
+{
+    return name.starts_with("helpString") ? HelpStringSize : LevelTextFieldSize;
+}
+
 // Properties of a tile layer besides its size and cells. The speeds also
 // give the parallax factors, but the property keeps their exact 16.16 value.
 template <class LayerType, class Visitor>

@@ -10,6 +10,7 @@
 #include "tmx/TilesetPicture.h"
 #include "tmx/TmxConventions.h"
 #include "tmx/XmlProperties.h"
+#include "tmx/XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -69,7 +70,7 @@ void writeTileLayer(pugi::xml_node map, const Layer& layer)
 {
     pugi::xml_node node = map.append_child("layer");
     node.append_attribute("id") = layer.index() + 1;
-    node.append_attribute("name") = latin1ToUtf8(layer.name).c_str();
+    node.append_attribute("name") = tmx::xmlText(layer.name).c_str();
     node.append_attribute("width") = layer.width();
     node.append_attribute("height") = layer.height();
     if (layer.speedX != std::int32_t(tmx::SpeedUnit))
@@ -100,7 +101,7 @@ int writeEventLayer(pugi::xml_node map, const LevelDocument& doc)
                 continue;
             pugi::xml_node object = group.append_child("object");
             object.append_attribute("id") = ++objectId;
-            object.append_attribute("name") = latin1ToUtf8(tmx::eventObjectName(word, doc.eventDefinitions)).c_str();
+            object.append_attribute("name") = tmx::xmlText(tmx::eventObjectName(word, doc.eventDefinitions)).c_str();
             object.append_attribute("type") = tmx::EventObjectType;
             object.append_attribute("x") = x * TileSize;
             object.append_attribute("y") = y * TileSize;
@@ -141,7 +142,7 @@ std::string mapText(const LevelDocument& doc, const std::string& tilesetFile)
 
     pugi::xml_node tileset = map.append_child("tileset");
     tileset.append_attribute("firstgid") = tmx::FirstGid;
-    tileset.append_attribute("source") = tilesetFile.c_str();
+    tileset.append_attribute("source") = tmx::xmlFileReference(tilesetFile).c_str();
 
     int objects = 0;
     for (int index : LayersBackToFront) {
@@ -177,7 +178,7 @@ std::string tilesetText(const LevelDocument& doc, std::uint32_t tileIdCount, con
     tileset.append_attribute("version") = FormatVersion;
     tileset.append_attribute("tiledversion") = TiledVersion;
     const std::string& name = doc.properties.tilesetName.empty() ? std::string("tiles") : doc.properties.tilesetName;
-    tileset.append_attribute("name") = latin1ToUtf8(name).c_str();
+    tileset.append_attribute("name") = tmx::xmlText(name).c_str();
     tileset.append_attribute("tilewidth") = TileSize;
     tileset.append_attribute("tileheight") = TileSize;
     tileset.append_attribute("tilecount") = tileIdCount;
@@ -188,7 +189,7 @@ std::string tilesetText(const LevelDocument& doc, std::uint32_t tileIdCount, con
     properties.addString("description", doc.tileset.description);
 
     pugi::xml_node image = tileset.append_child("image");
-    image.append_attribute("source") = pictureFile.c_str();
+    image.append_attribute("source") = tmx::xmlFileReference(pictureFile).c_str();
     image.append_attribute("width") = picture.width;
     image.append_attribute("height") = picture.height;
 

@@ -7,6 +7,7 @@
 #include "tmx/TmxConventions.h"
 #include "tmx/TmxLayerData.h"
 #include "tmx/XmlProperties.h"
+#include "tmx/XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -14,6 +15,8 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <type_traits>
+#include <utility>
 
 namespace tsl {
 
@@ -48,6 +51,18 @@ private:
     std::uint32_t firstGid_ = tmx::FirstGid;
     std::uint32_t firstAnimatedId_ = tmx::FirstAnimatedTileId;
 };
+
+// A text a level file cannot hold whole is refused, never cut: the level
+// would silently differ from the map.
+void checkText(const std::string& name, const std::string& text, std::string& problems)
+{
+    const std::size_t limit = tmx::levelTextLimit(name);
+    if (text.size() > limit)
+        problems += "property \"" + name + "\" is " + std::to_string(text.size()) +
+                    " characters long; a level stores at most " + std::to_string(limit) + "\n";
+    else if (text.find('\0') != std::string::npos)
+        problems += "property \"" + name + "\" holds a zero character, which ends a text in a level file\n";
+}
 
 void Importer::refuseProblems(const std::string& where, const std::string& problems)
 {
@@ -85,8 +100,16 @@ void Importer::readMap(pugi::xml_node map)
         refuse("the map's tiles are not 32 x 32 pixels");
     const PropertyReader properties(map);
     std::string problems;
-    tmx::visitLevelFields(doc_.properties, doc_.frame,
-                          [&](const std::string& name, auto& field) { properties.read(name, field, problems); });
+    tmx::visitLevelFields(doc_.properties, doc_.frame, [&](const std::string& name, auto& field) {
+        properties.read(name, field, problems);
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+            checkText(name, field, problems);
+    });
+    // The file keeps 24 bits of each; the top byte marks a protected level.
+    for (const auto& [name, value] : {std::pair{"scrollX", doc_.frame.scrollX}, std::pair{"scrollY", doc_.frame.scrollY}})
+        if (value > 0xFFFFFF)
+            problems += "property \"" + std::string(name) + "\" is " + std::to_string(value) +
+                        "; a level stores at most 16777215\n";
     std::uint32_t hash = doc_.passwordHash();
     properties.read(tmx::PasswordHashProperty, hash, problems);
     if (hash > 0xFFFFFF)
@@ -262,9 +285,14 @@ void Importer::readTileLayer(pugi::xml_node node, int index)
     Layer& layer = doc_.layer(index);
     const std::string where = "layer \"" + std::string(node.attribute("name").as_string()) + "\"";
     const std::int64_t width = node.attribute("width").as_llong(-1), height = node.attribute("height").as_llong(-1);
-    if (width < 0 || height < 0 || width > MaxLayerSize || height > MaxLayerSize) {
-        refuse(where + " is " + std::to_string(width) + " x " + std::to_string(height) +
-               " tiles; a level's layers are at most 1023 x 1023");
+    if (width < 1 || height < 1 || width > MaxLayerSize || height > MaxLayerSize) {
+        // The sizes as written: a number past 64 bits reads as the largest one.
+        const auto written = [&](const char* name) {
+            const pugi::xml_attribute size = node.attribute(name);
+            return size ? std::string(size.as_string()) : std::string("(no ") + name + ")";
+        };
+        refuse(where + " is " + written("width") + " x " + written("height") +
+               " tiles; a level's layers are 1 to 1023 tiles wide and high");
         return;
     }
     const PropertyReader properties(node);
@@ -325,7 +353,7 @@ void Importer::readEvents(pugi::xml_node group)
         EventWord word = tmx::readEventProperties(properties, doc_.eventDefinitions, problems);
         // An object drawn in Tiled may name its event instead of giving its id.
         if (!properties.has(tmx::EventIdProperty)) {
-            const std::optional<std::string> name = utf8ToLatin1(object.attribute("name").as_string());
+            const std::optional<std::string> name = tmx::latin1FromXmlText(object.attribute("name").as_string());
             std::uint32_t id = 0;
             for (std::uint32_t candidate = 1; candidate < 256 && id == 0 && name && !name->empty(); ++candidate)
                 if (doc_.eventDefinitions.definition(candidate).name == *name)

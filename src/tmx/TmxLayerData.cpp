@@ -93,7 +93,7 @@ std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t count,
             return {};
         }
     } else {
-        problem = "is compressed with " + std::string(compression) + ", which is not supported (use zlib)";
+        problem = "is compressed with " + std::string(compression) + ", which is not supported (save it uncompressed, or compressed with zlib or gzip)";
         return {};
     }
     for (std::uint32_t& gid : gids) // little-endian in the file

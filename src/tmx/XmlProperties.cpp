@@ -1,6 +1,6 @@
 #include "tmx/XmlProperties.h"
 
-#include "platform/Latin1Text.h"
+#include "tmx/XmlText.h"
 
 #include <charconv>
 
@@ -36,7 +36,7 @@ void PropertyWriter::addString(const std::string& name, const std::string& latin
 {
     pugi::xml_node p = properties().append_child("property");
     p.append_attribute("name") = name.c_str();
-    p.append_attribute("value") = latin1ToUtf8(latin1).c_str();
+    p.append_attribute("value") = xmlText(latin1).c_str();
 }
 
 PropertyReader::PropertyReader(pugi::xml_node element)
@@ -63,7 +63,7 @@ std::optional<std::int64_t> PropertyReader::integer(const std::string& name) con
 
 void PropertyReader::readString(const std::string& name, std::string& field, std::string& problems) const
 {
-    std::optional<std::string> latin1 = utf8ToLatin1(values_.at(name));
+    std::optional<std::string> latin1 = latin1FromXmlText(values_.at(name));
     if (!latin1)
         problems += "property \"" + name + "\" holds characters a level file cannot store\n";
     else

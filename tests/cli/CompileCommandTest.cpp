@@ -1,3 +1,5 @@
+#include "platform/Files.h"
+#include "support/HostileFiles.h"
 #include "support/ImageEncoders.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -110,6 +112,59 @@ TEST(CompileCommandTest, BuildsNamedEntriesOfTheTilesetList)
         << mixed.out;
     EXPECT_NE(mixed.out.find("Done - 1 successfull build(s), 1 error(s)"), std::string::npos);
     EXPECT_NE(slurp(dir.file("err.txt")).find("No tileset \"Nowhere\""), std::string::npos);
+}
+
+// A tileset list entry is a single file name in the program folder: one
+// that names a folder or ".." is left out with a line saying so, and
+// nothing is written outside the folder, nor over the configuration.
+TEST(CompileCommandTest, TilesetListEntriesCannotWriteOutsideTheProgramFolder)
+{
+    test::TempDir dir;
+    ASSERT_EQ(std::system(("mkdir -p " + dir.file("program/Tiles") + " " + dir.file("escape")).c_str()), 0);
+    writeBytes(dir.file("program/Tiles/demo.bmp"), test::encodeBmp(sourcePicture()));
+    std::ofstream(dir.file("program/QMP.ini")) << "[TileSets]\r\nAmount=4\r\n"
+                                                  "1=\"../escape/evil.qmt\", \"Evil\", \"\", \"demo.bmp\", No\r\n"
+                                                  "2=\"sub/x.qmt\", \"Sub\", \"\", \"demo.bmp\", No\r\n"
+                                                  "3=\"good.qmt\", \"Good\", \"\", \"demo.bmp\", No\r\n"
+                                                  "4=\"QMP.ini\", \"Config\", \"\", \"demo.bmp\", No\r\n";
+    const std::vector<std::uint8_t> config = readFileBytes(dir.file("program/QMP.ini"));
+    CliResult run = runCli("compile --program-folder " + dir.file("program") + " Evil Sub Good Config",
+                           dir.file("err.txt"));
+    const std::string err = slurp(dir.file("err.txt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(err.find("[TileSets] 1: \"../escape/evil.qmt\" is not a file name in the program folder"),
+              std::string::npos) << err;
+    EXPECT_NE(err.find("[TileSets] 2: \"sub/x.qmt\""), std::string::npos) << err;
+    EXPECT_FALSE(std::ifstream(dir.file("escape/evil.qmt")).good());
+    EXPECT_TRUE(std::ifstream(dir.file("program/good.qmt")).good());
+    // An entry named like the configuration would replace the list itself.
+    EXPECT_NE(run.out.find("QMP.ini (Is also an input of this command"), std::string::npos) << run.out;
+    EXPECT_EQ(readFileBytes(dir.file("program/QMP.ini")), config);
+}
+
+// A description longer than a tileset stores is refused, not cut.
+TEST(CompileCommandTest, ADescriptionTooLongIsRefused)
+{
+    test::TempDir dir;
+    writeBytes(dir.file("demo.bmp"), test::encodeBmp(sourcePicture()));
+    CliResult run = runCli("compile --source " + dir.file("demo.bmp") + " --description " + std::string(40, 'd') + " " +
+                               dir.file("demo.qmt"),
+                           dir.file("err.txt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(slurp(dir.file("err.txt")), "--description is 40 characters long; a tileset stores at most 32\n");
+    EXPECT_FALSE(std::ifstream(dir.file("demo.qmt")).good());
+}
+
+// A configuration too large to be one is refused with a message instead of
+// exhausting memory.
+TEST(CompileCommandTest, AHugeConfigurationIsRefusedWithAMessage)
+{
+    test::TempDir dir;
+    test::makeSparseFile(dir.file("QMP.ini"), std::uint64_t(2) << 30);
+    CliResult run = runCli("compile --program-folder " + dir.path() + " Demo", dir.file("err.txt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(slurp(dir.file("err.txt")).find("QMP.ini: the file is larger than 4 MiB"), std::string::npos)
+        << slurp(dir.file("err.txt"));
 }
 
 // An ANM that declares 10 frames but holds one: the second frame is damage,

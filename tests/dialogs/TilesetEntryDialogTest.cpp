@@ -137,6 +137,10 @@ TEST(TilesetEntryDialog, OkRefusesAnIncompleteEntryWithTheFocusOnWhatIsMissing)
          "The filename \"USED.qmt\" is already in use by tileset \"Taken\".\n"
          "You must choose a unique filename for this tileset.",
          "filename"},
+        {"Castle.pcx", "Castle", "../escape/evil",
+         "The filename \"../escape/evil.qmt\" must be a plain file name: tilesets are saved in the program "
+         "folder, so it cannot name a folder or hold \"..\".",
+         "filename"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

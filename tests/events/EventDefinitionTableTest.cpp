@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace tsl {
 namespace {
@@ -124,6 +125,22 @@ TEST(EventDefinitionTableTest, LongValuesAreCutAt254Characters)
     table.load(eventsSection("9=" + name + "|+|boss\n"), prompter);
     EXPECT_EQ(table.definition(9).name, std::string(254, 'n'));
     EXPECT_FALSE(table.definition(9).multiplayerAllowed) << "the rest of the value was cut off";
+}
+
+// A configuration file far larger than any real one (a 2 GiB QMP.ini once
+// ended the editor with std::bad_alloc) is refused unread, with a message.
+TEST(EventDefinitionTableTest, AHugeConfigurationIsRefusedWithAMessage)
+{
+    test::TempDir dir;
+    std::ofstream(dir.file("QMP.ini")) << "[Events]\n1=First\n";
+    ::truncate(dir.file("QMP.ini").c_str(), (std::int64_t(2) << 30));
+    test::ScriptedPrompter prompter;
+    EventDefinitionTable table;
+    table.load(dir.file("QMP.ini"), prompter);
+    EXPECT_EQ(table.definition(1).name, "");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.last(), dir.file("QMP.ini") +
+                                   ": the file is larger than 4 MiB, the most a configuration file may be; it was not read");
 }
 
 TEST(EventDefinitionTableTest, CleanLoadHappensOnce)

@@ -43,7 +43,7 @@ TEST(LevelFileLimitsTest, FilesThatCannotBeALevelAreRefusedBeforeTheyAreRead)
         {"grown.qmp", LevelSerializer::corruptedText("grown.qmp")},
         {"justover.qmp", LevelSerializer::corruptedText("justover.qmp")},
         {"pipe.qmp", "The level file \"pipe.qmp\" could not be opened: Not a regular file."},
-        {"folder.qmp", "The level file \"folder.qmp\" could not be opened: Access denied."},
+        {"folder.qmp", "The level file \"folder.qmp\" could not be opened: Is a folder, not a file."},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(test::passesWithinLimits(

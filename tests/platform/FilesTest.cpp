@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace tsl {
@@ -23,6 +24,10 @@ TEST(FileErrorTest, ReasonTextsAndErrnoMapping)
         {EPERM, 5, "Access denied"},     {EROFS, 5, "Access denied"},
         {ENOSPC, 13, "Disk full"},       {EIO, 10, "Hardware error"},
         {EINVAL, 1, "Generic file error"},
+        {EISDIR, 17, "Is a folder, not a file"},
+        {ELOOP, 18, "Too many symbolic links (a link loop)"},
+        {ENOMEM, 19, "Out of memory"},
+        {ENAMETOOLONG, 20, "File name too long"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(fileErrorCauseFromErrno(row.err), row.cause) << row.err;
@@ -128,7 +133,7 @@ TEST(InputFileTest, OnlyRegularFilesAreRead)
     const Case cases[] = {
         {dir.file("pipe.qmp"), FileErrorNotRegularFile},
         {"/dev/zero", FileErrorNotRegularFile},
-        {dir.path(), FileErrorAccessDenied},
+        {dir.path(), FileErrorIsFolder},
         {dir.file("missing.qmp"), FileErrorNotFound},
         {dir.file("plain.qmp"), FileErrorNone},
     };
@@ -256,6 +261,160 @@ TEST(SafeWriteTest, TheFolderIsFlushedAfterTheRename)
     setSafeWriteStepHook(nullptr);
     EXPECT_EQ(steps, (std::vector<SafeWriteStep>{SafeWriteStep::TemporaryWritten, SafeWriteStep::Replaced,
                                                  SafeWriteStep::FolderSynced}));
+}
+
+// A save never puts a regular file in place of something that is not one:
+// over a device node (think /dev/null as root) or a FIFO it would break
+// whatever uses it. Links to such things count as what they end at.
+TEST(SafeWriteTest, AnOutputThatIsNoRegularFileIsRefusedAndKept)
+{
+    test::TempDir dir;
+    test::makeFifo(dir.file("pipe"));
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("pipe", dir.file("link-to-pipe").c_str()), 0);
+    const bool device = test::makeDeviceNode(dir.file("null"));
+    if (!device)
+        std::printf("not root: the device node case is skipped\n");
+    struct Case { std::string name; int cause; mode_t type; };
+    std::vector<Case> cases = {
+        {"pipe", FileErrorNotRegularFile, S_IFIFO},
+        {"link-to-pipe", FileErrorNotRegularFile, S_IFIFO},
+        {"folder", FileErrorIsFolder, S_IFDIR},
+    };
+    if (device)
+        cases.push_back({"null", FileErrorNotRegularFile, S_IFCHR});
+    for (const Case& c : cases) {
+        for (bool batch : {false, true}) {
+            try {
+                const std::vector<std::uint8_t> bytes{'x'};
+                if (batch) {
+                    const FileToWrite files[] = {{dir.file("first"), bytes}, {dir.file(c.name), bytes}};
+                    writeFilesSafely(files);
+                } else {
+                    writeFileSafely(dir.file(c.name), bytes);
+                }
+                ADD_FAILURE() << c.name << " was written";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.cause(), c.cause) << c.name;
+            }
+            EXPECT_THROW(checkOutputFile(dir.file(c.name)), FileError) << c.name;
+            struct stat st {};
+            ASSERT_EQ(::stat(dir.file(c.name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("first"))) << "a batch with a refused file wrote another";
+}
+
+// An output that is one of the command's inputs, by any spelling or link,
+// is refused; other files are not.
+TEST(SafeWriteTest, AnOutputThatIsAnInputIsRefused)
+{
+    test::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    std::ofstream(dir.file("in.qmp")) << "level";
+    std::ofstream(dir.file("other.qmp")) << "other";
+    ASSERT_EQ(::symlink("in.qmp", dir.file("link.qmp").c_str()), 0);
+    ASSERT_EQ(::link(dir.file("in.qmp").c_str(), dir.file("hard.qmp").c_str()), 0);
+    const std::string inputs[] = {dir.file("in.qmp")};
+    for (const std::string& same : {dir.file("in.qmp"), dir.file("sub/../in.qmp"), dir.file("link.qmp"),
+                                    dir.file("hard.qmp")}) {
+        try {
+            checkOutputFile(same, inputs);
+            ADD_FAILURE() << same << " was taken for another file";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.cause(), FileErrorOutputIsInput) << same;
+        }
+    }
+    EXPECT_NO_THROW(checkOutputFile(dir.file("other.qmp"), inputs));
+    EXPECT_NO_THROW(checkOutputFile(dir.file("new.qmp"), inputs));
+    EXPECT_TRUE(isSameFile(dir.file("new.qmp"), dir.file("sub/../new.qmp")));
+    EXPECT_FALSE(isSameFile(dir.file("new.qmp"), dir.file("new2.qmp")));
+}
+
+// Files that belong together are replaced only when every one is complete.
+TEST(SafeWriteTest, SeveralFilesAreWrittenAllOrNothing)
+{
+    test::TempDir dir;
+    for (const char* name : {"a", "b", "c"})
+        std::ofstream(dir.file(name)) << "old";
+    const std::vector<std::uint8_t> fresh{'n', 'e', 'w'};
+    const FileToWrite files[] = {{dir.file("a"), fresh}, {dir.file("b"), fresh}, {dir.file("c"), fresh}};
+    int written = 0;
+    setSafeWriteFaultHook([&](const std::string&) {
+        if (++written == 3)
+            throw FileError(FileErrorDiskFull, "c");
+    });
+    EXPECT_THROW(writeFilesSafely(files), FileError);
+    setSafeWriteFaultHook(nullptr);
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(slurp(dir.file(name)), "old") << name;
+    EXPECT_EQ(entriesIn(dir.path()), 3) << "a temporary was left";
+
+    writeFilesSafely(files);
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(slurp(dir.file(name)), "new") << name;
+
+    ASSERT_EQ(::symlink("a", dir.file("to-a").c_str()), 0);
+    const FileToWrite colliding[] = {{dir.file("a"), fresh}, {dir.file("to-a"), fresh}};
+    try {
+        writeFilesSafely(colliding);
+        ADD_FAILURE() << "two names of one file were both written";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.cause(), FileErrorOutputsCollide);
+    }
+}
+
+// A save killed midway leaves its temporary; the next save in that folder
+// removes the ones whose writer is gone, and nothing else.
+TEST(SafeWriteTest, StaleTemporariesOfThisProgramAreRemoved)
+{
+    test::TempDir dir;
+    const ProcessIdentity self = currentProcess();
+    const std::string own = ".tsl-" + std::to_string(self.pid) + "-" + std::to_string(self.startTime) + "-";
+    // The same id with another start time: a process that is gone.
+    const std::string gone = ".tsl-" + std::to_string(self.pid) + "-1-";
+    struct Case { std::string name; bool old; bool removed; };
+    const Case cases[] = {
+        {gone + "aB3xYz", true, true},
+        {gone + "young1", false, false},       // written after this process started
+        {own + "mine01", true, false},         // its writer is running
+        {".tsl-a1b2c3", true, false},          // not a name this program gives
+        {"level.qmp", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isSafeWriteTemporary(c.name), c.name.starts_with(".tsl-") && c.name.size() > 12) << c.name;
+        std::ofstream(dir.file(c.name)) << "partial";
+        if (c.old) {
+            const struct timeval times[2] = {{1000, 0}, {1000, 0}};
+            ASSERT_EQ(::utimes(dir.file(c.name).c_str(), times), 0);
+        }
+    }
+    writeFileSafely(dir.file("saved.qmp"), std::vector<std::uint8_t>{1});
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir.file(c.name)), !c.removed) << c.name;
+    ProcessIdentity writer;
+    ASSERT_TRUE(isSafeWriteTemporary(gone + "aB3xYz", &writer));
+    EXPECT_EQ(writer, (ProcessIdentity{self.pid, 1}));
+}
+
+// A save on a disk that is really full fails with that cause and leaves
+// the old file and no temporary.
+TEST(SafeWriteTest, AFullDiskKeepsTheOldFile)
+{
+    test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a full disk needs a small tmpfs, which only root can mount";
+    writeFileSafely(disk.path() + "level.qmp", std::vector<std::uint8_t>{'o', 'l', 'd'});
+    disk.fill();
+    try {
+        writeFileSafely(disk.path() + "level.qmp", std::vector<std::uint8_t>(32 * 1024, 'n'));
+        ADD_FAILURE() << "the save reported success on a full disk";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.cause(), FileErrorDiskFull);
+    }
+    EXPECT_EQ(slurp(disk.path() + "level.qmp"), "old");
+    EXPECT_EQ(entriesIn(disk.path()), 2);
 }
 
 } // namespace

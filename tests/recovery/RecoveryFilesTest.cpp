@@ -6,8 +6,13 @@
 #include "level/PasswordHash.h"
 #include "platform/Files.h"
 #include "platform/UserDataFolder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tsl {
 namespace {
@@ -156,6 +161,29 @@ TEST_F(RecoveryFilesTest, AdoptedFilesBecomeThisEditorsAndItsNextCopyReplacesThe
     EXPECT_TRUE(folder.abandonedEntries().empty()); // this editor runs
     mine.discardRecoveryFiles();
     EXPECT_TRUE(folder.allEntries().empty());
+}
+
+// A note's original path is shown with what it is on this machine.
+TEST(RecoveryNoteTest, OriginalPathRemarks)
+{
+    test::TempDir dir;
+    std::ofstream(dir.file("plain.qmp")) << "x";
+    ASSERT_EQ(::symlink("plain.qmp", dir.file("link.qmp").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("folder.qmp").c_str(), 0755), 0);
+    const struct {
+        std::string path;
+        std::string remark;
+    } rows[] = {
+        {"", ""},
+        {dir.file("plain.qmp"), ""},
+        {dir.file("new.qmp"), ""},
+        {"levels/relative.qmp", " (not a full path)"},
+        {dir.file("link.qmp"), " (a symbolic link to " + dir.file("plain.qmp") + ")"},
+        {dir.file("folder.qmp"), " (not a regular file)"},
+        {dir.file("missing/new.qmp"), " (its folder does not exist)"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(originalPathRemark(row.path), row.remark) << row.path;
 }
 
 } // namespace

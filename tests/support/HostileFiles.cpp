@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +32,42 @@ void makeFifo(const std::string& path)
 {
     if (::mkfifo(path.c_str(), 0644) != 0)
         throw std::runtime_error("cannot make the FIFO " + path);
+}
+
+bool makeDeviceNode(const std::string& path)
+{
+    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+}
+
+SmallDisk::SmallDisk(std::size_t bytes)
+{
+    char folder[] = "/tmp/tsl-small-disk-XXXXXX";
+    if (!::mkdtemp(folder))
+        throw std::runtime_error("cannot make a folder for the small disk");
+    path_ = std::string(folder) + "/";
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder, "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        ::umount2(path_.c_str(), MNT_DETACH);
+    std::filesystem::remove_all(path_);
+}
+
+void SmallDisk::fill() const
+{
+    const int fd = ::open((path_ + "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot fill the small disk");
+    const std::vector<char> block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    char one = 'f';
+    while (::write(fd, &one, 1) > 0) {
+    }
+    ::close(fd);
 }
 
 namespace {

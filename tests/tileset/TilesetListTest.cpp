@@ -311,6 +311,14 @@ TEST(TilesetEntryRulesTest, OkChecksInOrder)
          TilesetEntryField::Filename, ""},
         {{"Castle 2", "Castle", "a.pcx", "(auto mask)"}, &castle, "", TilesetEntryField::None, "Castle.qmt"},
         {{"New", "castle2.QMT", "a.pcx", "(auto mask)"}, nullptr, "", TilesetEntryField::None, "castle2.QMT"},
+        {{"New", "../escape/evil", "a.pcx", "(auto mask)"}, nullptr,
+         "The filename \"../escape/evil.qmt\" must be a plain file name: tilesets are saved in the program "
+         "folder, so it cannot name a folder or hold \"..\".",
+         TilesetEntryField::Filename, ""},
+        {{"New", "sub\\x.qmt", "a.pcx", "(auto mask)"}, nullptr,
+         "The filename \"sub\\x.qmt\" must be a plain file name: tilesets are saved in the program "
+         "folder, so it cannot name a folder or hold \"..\".",
+         TilesetEntryField::Filename, ""},
     };
     for (const Row& row : rows) {
         TilesetEntryCheck check = checkTilesetEntry(row.input, list, row.editing);
@@ -319,6 +327,32 @@ TEST(TilesetEntryRulesTest, OkChecksInOrder)
         EXPECT_EQ(check.focus, row.focus) << row.input.fileName;
         EXPECT_EQ(check.fileName, row.fileName) << row.input.fileName;
     }
+}
+
+// An entry that would make a build write outside the program folder is
+// neither taken from the configuration nor written back to it.
+TEST(TilesetListTest, FileNamesAreSingleNamesInTheProgramFolder)
+{
+    test::TempDir dir;
+    PrivateProfile config("[TileSets]\nAmount=4\n"
+                          "1=\"../escape/evil.qmt\", \"Evil\", \"\", \"a.pcx\", No\n"
+                          "2=\"/abs/x.qmt\", \"Abs\", \"\", \"a.pcx\", No\n"
+                          "3=\"..\", \"Dots\", \"\", \"a.pcx\", No\n"
+                          "4=\"good.qmt\", \"Good\", \"\", \"a.pcx\", No\n");
+    TilesetList list;
+    list.load(config, dir.path());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.at(0).fileName, "good.qmt");
+    ASSERT_EQ(list.refusedEntries().size(), 3u);
+    EXPECT_EQ(list.refusedEntries()[0].rfind("[TileSets] 1: \"../escape/evil.qmt\" is not a file name", 0), 0u);
+
+    TilesetEntry& slipped = list.addEntry(); // as a caller that skipped the entry rules could
+    slipped.fileName = "../x.qmt";
+    slipped.description = "Slipped";
+    slipped.hasSources = true;
+    list.save(config);
+    EXPECT_EQ(config.readString("TileSets", "Amount"), "1");
+    EXPECT_EQ(config.text().find("../x.qmt"), std::string::npos) << config.text();
 }
 
 TEST(TilesetEntryRulesTest, StoreNewAndEditedEntries)

@@ -96,6 +96,31 @@ TEST(TmxExportTest, ProtectedLevelNeedsThePassword)
     EXPECT_FALSE(std::filesystem::exists(dir.file("map.tmx")));
 }
 
+// Control characters in level texts are written in a form XML 1.0 allows
+// (libxml2 and Tiled refuse "&#1;"), and the import brings them back.
+TEST(TmxExportTest, ControlCharactersStayXml10AndComeBack)
+{
+    test::TempDir dir;
+    {
+        OpenedLevel level;
+        test::fillFeatureLevel(*level.doc);
+        level.doc->properties.startPosition = "a\x01" "b\x1b" "c\x7f\xe9";
+        level.doc->properties.helpStrings[2] = "tab\there\x0b" "vt\x1f" "end\r\n";
+        ASSERT_TRUE(level.doc->saveLevel(dir.file("level.qmp"))) << level.prompter.last();
+    }
+    ASSERT_EQ(test::runCli("export-tmx level.qmp map.tmx", dir).exitCode, 0);
+    for (const char* file : {"map.tmx", "map.tsx"}) {
+        const test::CliRun lint = test::runProgram(std::string("xmllint --noout ") + file, dir);
+        EXPECT_EQ(lint.exitCode, 0) << file << ": " << lint.err;
+    }
+    const test::CliRun imported = test::runCli("import-tmx map.tmx back.qmp", dir);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    const auto before = open(dir.file("level.qmp"));
+    const auto after = open(dir.file("back.qmp"));
+    EXPECT_EQ(test::levelDifferences(*before->doc, *after->doc), "");
+    EXPECT_EQ(after->doc->properties.startPosition, "a\x01" "b\x1b" "c\x7f\xe9");
+}
+
 // The exported map of the level with every feature, changed by one edit.
 struct Misfit {
     const char* name;
@@ -127,7 +152,33 @@ const Misfit misfits[] = {
      "the map has 9 tile layers; a level has at most 8"},
     {"LayerTooLarge",
      [](pugi::xml_node map, pugi::xml_node) { layerNamed(map, "8: DON'T USE").attribute("width") = 1024; },
-     "is 1024 x 12 tiles; a level's layers are at most 1023 x 1023"},
+     "is 1024 x 12 tiles; a level's layers are 1 to 1023 tiles wide and high"},
+    {"EmptyLayer",
+     [](pugi::xml_node map, pugi::xml_node) { layerNamed(map, "8: DON'T USE").attribute("width") = 0; },
+     "is 0 x 12 tiles; a level's layers are 1 to 1023 tiles wide and high"},
+    {"WidthPast64Bits",
+     [](pugi::xml_node map, pugi::xml_node) {
+         layerNamed(map, "8: DON'T USE").attribute("width") = "18446744073709551617";
+     },
+     "is 18446744073709551617 x 12 tiles"},
+    {"LongNextLevel",
+     [](pugi::xml_node map, pugi::xml_node) {
+         map.child("properties").find_child_by_attribute("property", "name", "nextLevel").attribute("value") =
+             std::string(40, 'n').c_str();
+     },
+     "map: property \"nextLevel\" is 40 characters long; a level stores at most 32"},
+    {"LongHelpString",
+     [](pugi::xml_node map, pugi::xml_node) {
+         map.child("properties").find_child_by_attribute("property", "name", "helpString3").attribute("value") =
+             std::string(600, 'h').c_str();
+     },
+     "map: property \"helpString3\" is 600 characters long; a level stores at most 512"},
+    {"ScrollPast24Bits",
+     [](pugi::xml_node map, pugi::xml_node) {
+         map.child("properties").find_child_by_attribute("property", "name", "scrollY").attribute("value") =
+             "16777216";
+     },
+     "map: property \"scrollY\" is 16777216; a level stores at most 16777215"},
     {"UnknownTileset",
      [](pugi::xml_node, pugi::xml_node tileset) {
          tileset.child("properties").remove_child(

@@ -3,8 +3,9 @@
 of the sample level with autosave set to two seconds (through the user's
 settings), paints four cells and an erased one with real pointer and key
 events, waits until autosave has written its copy, and is killed with
-SIGKILL. Started again, it offers the copy; Recover (Alt+R) opens it under
-the original name, Ctrl+S writes the original, and the file read back holds
+SIGKILL. Started again, it offers the copy; Recover (Alt+R) asks whether
+Save should write the original file, Yes (Alt+Y) opens it under the
+original name, Ctrl+S writes the original, and the file read back holds
 exactly the painted cells. The recovery folder is empty once it has closed.
 
 Usage: real_window_recovery_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run)
@@ -99,6 +100,13 @@ def check_recovery(bin_dir, level, recovery, shot, log):
         time.sleep(0.5)
         run(["import", "-window", "root", shot])
         xdotool("key", "alt+r")
+        # The note's original path is used only once the user agrees to it.
+        question = display.wait_for("Tessellate", WINDOW_SECONDS, lambda: second.poll() is None)
+        if not question:
+            raise Failure("Recover did not ask whether Save should write the original file")
+        display.activate(question)
+        time.sleep(0.5)
+        xdotool("key", "alt+y")
         window = display.wait_for("Fennick - meadow.qmp", WINDOW_SECONDS, lambda: second.poll() is None)
         if not window:
             raise Failure("the recovered level did not open under its original name")

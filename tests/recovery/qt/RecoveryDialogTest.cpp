@@ -18,6 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tsl {
 namespace {
@@ -89,7 +94,7 @@ TEST_F(RecoveryDialogTest, DiscardDeletesLaterKeepsRecoverOpens)
 
     // Discard of a readable copy.
     dialog.list()->setCurrentItem(dialog.list()->topLevelItem(row(first)));
-    EXPECT_EQ(dialog.list()->currentItem()->text(1), QStringLiteral("/levels/first.qmp"));
+    EXPECT_EQ(dialog.list()->currentItem()->text(1), QStringLiteral("/levels/first.qmp (its folder does not exist)"));
     dialog.discardButton()->click();
     EXPECT_FALSE(fileExists(first));
     EXPECT_TRUE(fileExists(second));
@@ -112,6 +117,27 @@ TEST_F(RecoveryDialogTest, DiscardDeletesLaterKeepsRecoverOpens)
     EXPECT_TRUE(fileExists(second));
 }
 
+// An editor with the recovery offer answered by `dialogAction`.
+struct RecoveringEditor {
+    RecoveringEditor(const std::string& folder, Prompter& prompter, Clock& clock,
+                     std::function<void(RecoveryDialog&)> dialogAction)
+    {
+        env.programFolder = folder;
+        env.screen = ScreenInfo{1280, 1024, 24};
+        env.prompter = &prompter;
+        env.settings = &settings;
+        env.machineHtmlHelp = "";
+        env.clock = &clock;
+        env.showWindow = false;
+        env.startIdleTimer = false;
+        env.recoveryDialog = std::move(dialogAction);
+        app = std::make_unique<EditorApplication>(env);
+    }
+    MemorySettingsStore settings;
+    AppEnvironment env;
+    std::unique_ptr<EditorApplication> app;
+};
+
 TEST_F(RecoveryDialogTest, RecoverOpensTheLevelUnderItsOriginalNameMarkedModified)
 {
     std::ofstream(dir.file("QMP.ini")) << "[srEvents]\nAmount=0\n";
@@ -119,25 +145,19 @@ TEST_F(RecoveryDialogTest, RecoverOpensTheLevelUnderItsOriginalNameMarkedModifie
     doc->layer(SpriteLayerIndex).setTile(4, 5, 6);
     leaveCopy(original, 1);
 
-    MemorySettingsStore settings;
-    AppEnvironment env;
-    env.programFolder = dir.path();
-    env.screen = ScreenInfo{1280, 1024, 24};
-    env.prompter = &prompter;
-    env.settings = &settings;
-    env.machineHtmlHelp = "";
-    env.clock = &clock;
-    env.showWindow = false;
-    env.startIdleTimer = false;
     int offered = 0;
-    env.recoveryDialog = [&](RecoveryDialog& dialog) {
+    prompter.answers = {PromptAnswer::Yes}; // Save may write the original file
+    RecoveringEditor editor(dir.path(), prompter, clock, [&](RecoveryDialog& dialog) {
         ++offered;
         ASSERT_EQ(dialog.entries().size(), 1u);
         dialog.recoverButton()->click();
-    };
-    EditorApplication app(env);
+    });
+    EditorApplication& app = *editor.app;
     ASSERT_FALSE(app.initInstance(std::nullopt));
     EXPECT_EQ(offered, 1);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, confirmOriginalPathText(original));
+    EXPECT_NE(prompter.shown.back().text.find(original + "\n\nShould Save write the level there?"), std::string::npos);
     LevelDocument& level = *app.document();
     EXPECT_EQ(level.pathName(), original);
     EXPECT_TRUE(level.isModified());
@@ -153,6 +173,33 @@ TEST_F(RecoveryDialogTest, RecoverOpensTheLevelUnderItsOriginalNameMarkedModifie
     autosaver.tick();
     EXPECT_FALSE(fileExists(autosaver.levelPath()));
     app.exitInstance();
+}
+
+// A note is a file anyone could have written: a path that is a link (or
+// one the user may not write) is shown as such, and a level whose path the
+// user does not confirm stays without one, so Save asks for a name.
+TEST_F(RecoveryDialogTest, AnOriginalPathIsUsedOnlyWhenTheUserConfirmsIt)
+{
+    std::ofstream(dir.file("QMP.ini")) << "[srEvents]\nAmount=0\n";
+    std::ofstream(dir.file("elsewhere.qmp")) << "someone else's file";
+    ASSERT_EQ(::symlink(dir.file("elsewhere.qmp").c_str(), dir.file("aimed.qmp").c_str()), 0);
+    leaveCopy(dir.file("aimed.qmp"), 1);
+
+    QString shownOriginal;
+    prompter.answers = {PromptAnswer::No};
+    RecoveringEditor editor(dir.path(), prompter, clock, [&](RecoveryDialog& dialog) {
+        shownOriginal = dialog.list()->topLevelItem(0)->text(1);
+        dialog.recoverButton()->click();
+    });
+    ASSERT_FALSE(editor.app->initInstance(std::nullopt));
+    EXPECT_EQ(shownOriginal.toStdString(), dir.file("aimed.qmp") + " (a symbolic link to " + dir.file("elsewhere.qmp") + ")");
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_NE(prompter.shown.back().text.find("(a symbolic link to"), std::string::npos) << prompter.last();
+    EXPECT_EQ(editor.app->document()->pathName(), "");
+    EXPECT_TRUE(editor.app->document()->isModified());
+    std::ifstream kept(dir.file("elsewhere.qmp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's file");
+    editor.app->exitInstance();
 }
 
 TEST_F(RecoveryDialogTest, TheIntervalIsAUserSetting)
