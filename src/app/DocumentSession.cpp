@@ -67,6 +67,12 @@ void DocumentSession::notify()
         changed();
 }
 
+void DocumentSession::notifyReplaced()
+{
+    if (levelReplaced)
+        levelReplaced();
+}
+
 bool DocumentSession::saveModified()
 {
     if (!document_.isModified())
@@ -86,6 +92,7 @@ bool DocumentSession::fileNew()
     if (!saveModified())
         return false;
     document_.newLevel();
+    notifyReplaced();
     notify();
     return true;
 }
@@ -101,6 +108,7 @@ bool DocumentSession::fileOpen()
     const bool read = document_.openLevel(*path);
     if (read)
         recent_.add(*path);
+    notifyReplaced();
     notify();
     return read;
 }
@@ -114,6 +122,7 @@ bool DocumentSession::openFile(std::string path)
         recent_.add(path);
     else if (!fileExists(path))
         recent_.remove(path); // a recent entry whose file has gone
+    notifyReplaced();
     notify();
     return read;
 }

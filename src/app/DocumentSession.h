@@ -71,6 +71,9 @@ public:
 
     // Called after anything that may have changed the title or the list.
     std::function<void()> changed;
+    // Called after New or an open (also one that failed and left an empty
+    // level): another level is shown, before `changed`.
+    std::function<void()> levelReplaced;
     // Called just before the level is written (the frame hands over what it
     // keeps in the file).
     std::function<void()> beforeSave;
@@ -78,6 +81,7 @@ public:
 private:
     bool saveAs(const std::string& path);
     void notify();
+    void notifyReplaced();
 
     FrameDocument& document_;
     Prompter& prompter_;

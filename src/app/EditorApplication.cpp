@@ -202,7 +202,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
                                   [this, n] { editLayerProperties(*frame_, *document_, n - 1); });
     frame_->setCommandHandler(cmd::TilesetOrganizer, [this] {
         runTilesetOrganizer({frame_.get(), tilesets_, *document_, programFolder_, tilesFolder_, *env_.prompter,
-                             [this](const std::string& topic) { showHelp(topic); }});
+                             [this](const std::string& topic) { showHelp(topic); }, configPath_});
     });
     connectPaletteDialogs(*frame_, *document_, configPath_, *env_.prompter, tileTypeNames_);
     frame_->onSystemSettingsChanged = [this] {
@@ -235,7 +235,7 @@ void EditorApplication::openCommandLineLevel(const std::string& path)
     if (existed && document_->pathName() == path)
         frame_->recentFiles().add(path);
     frame_->refreshAllViews();
-    frame_->setStatus("");
+    frame_->levelShown();
 }
 
 void EditorApplication::refillTilesetChoices()
@@ -288,13 +288,7 @@ void EditorApplication::exitInstance()
                                        "\"\nError: " + fileErrorReason(error.cause()),
                                    PromptIcon::Stop);
         }
-        try {
-            tilesets_.save(configPath_);
-        } catch (const FileError& error) {
-            env_.prompter->message("Could not save the tile set list to \"" + configPath_ + "\"\nError: " +
-                                       fileErrorReason(error.cause()),
-                                   PromptIcon::Stop);
-        }
+        saveTilesetList(tilesets_, configPath_, *env_.prompter);
     }
     if (ownSettings_)
         ownSettings_->sync();

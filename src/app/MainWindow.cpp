@@ -71,6 +71,7 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
     recent_ = std::make_unique<RecentFileList>(services_.settings);
     recent_->load();
     session_ = std::make_unique<DocumentSession>(document_, services_.prompter, *services_.fileChooser, *recent_);
+    session_->levelReplaced = [this] { levelShown(); };
     session_->changed = [this] {
         status_->setStatus(""); // progress texts of the read or save end with it
         updateTitle();
@@ -351,6 +352,12 @@ void MainWindow::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
     // position is applied again once both are known.
     layerView_->scrollTo(x, y);
     startPosition_ = ScrollModel::Point{std::int32_t(x), std::int32_t(y)};
+}
+
+void MainWindow::levelShown()
+{
+    layerView_->forgetLayerPositions();
+    status_->setStatus("");
 }
 
 void MainWindow::applyStartPosition()
