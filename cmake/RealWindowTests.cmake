@@ -38,4 +38,7 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # row its frames; the new animated tile painted in the layer view plays,
   # and the saved file holds it with those frames and the painted cell.
   add_real_window_test(real_window_anim real_window_anim_test.py)
+  # The tiles view's overlay list: Escape closes it; a command that opens a
+  # dialog closes it too, and the dialog takes the click on its OK button.
+  add_real_window_test(real_window_dropdown real_window_dropdown_test.py)
 endif()

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 namespace tsl {
 
@@ -138,7 +140,7 @@ bool DocumentSession::fileSaveAs()
 {
     std::string suggested = document_.pathName();
     if (suggested.empty())
-        suggested = document_.title() + ".qmp";
+        suggested = folderForNewLevel() + document_.title() + ".qmp";
     const std::optional<std::string> path = chooser_.chooseLevelToSave(suggested);
     if (!path)
         return false;
@@ -169,6 +171,26 @@ bool DocumentSession::saveAs(const std::string& path)
         recent_.add(path);
     notify();
     return saved;
+}
+
+std::string DocumentSession::folderForNewLevel() const
+{
+    auto isFolder = [](const std::string& path) {
+        std::error_code error;
+        return !path.empty() && std::filesystem::is_directory(path, error);
+    };
+    if (!recent_.files().empty()) {
+        const std::string& newest = recent_.files().front();
+        const std::string folder = newest.substr(0, newest.rfind('/') + 1);
+        if (isFolder(folder))
+            return folder;
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/' && isFolder(home)) {
+        std::string folder = home;
+        return folder.back() == '/' ? folder : folder + '/';
+    }
+    return "/";
 }
 
 std::string DocumentSession::windowTitle() const

@@ -6,6 +6,7 @@
 #include "commands/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
+#include "app/HelpBrowserWindow.h"
 #include "app/HelpLauncher.h"
 #include "app/QtPrompter.h"
 #include "app/QtSettingsStore.h"
@@ -139,7 +140,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
 
     // 7. Help mechanism.
     htmlHelp_ = env_.machineHtmlHelp.value_or(readMachineHtmlHelp()) == "Yes";
-    help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter);
+    help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter, env_.helpOpener);
 
     // 8. The tileset list; the search-and-replace profiles.
     tilesets_.load(configPath_, programFolder_);
@@ -209,6 +210,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());
     };
+    help_->setBuiltInViewer(builtInHelpViewer(frame_.get()));
     if (auto* qtPrompter = dynamic_cast<QtPrompter*>(env_.prompter))
         qtPrompter->setParent(frame_.get());
 

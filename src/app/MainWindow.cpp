@@ -211,6 +211,8 @@ void MainWindow::updateCommandStates()
 void MainWindow::onCommand(int id)
 {
     using namespace cmd;
+    // A command may open a dialog: an open list would keep the mouse from it.
+    closeDropDowns();
     if (const int n = layerOfSelect(id)) {
         setCurrentLayer(n - 1);
     } else if (id >= FileMru1 && id < FileMru1 + 4) {
@@ -469,12 +471,27 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // Without a window manager nobody gives the focus back when a dialog
     // closes, and the keys would go nowhere until a click. Looked at once the
     // dialog's own event loop has ended.
+    // A dialog or message box, however it was opened, gets the mouse: an
+    // open drop-down list holds it until closed.
+    if (event->type() == QEvent::Show && watched != this) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && (qobject_cast<QDialog*>(widget) || widget->isModal()))
+            closeDropDowns();
+    }
     if (event->type() == QEvent::Hide && watched != this) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow() && (qobject_cast<QDialog*>(widget) || widget->isModal()))
             QTimer::singleShot(0, this, &MainWindow::restoreFocus);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeDropDowns()
+{
+    if (!viewsCreated_)
+        return;
+    for (CanvasView* view : std::initializer_list<CanvasView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
+        view->closeDropDown();
 }
 
 void MainWindow::restoreFocus()

@@ -145,6 +145,8 @@ private:
     // After a dialog or message box closed: the window is active again and
     // its active view takes the keys.
     void restoreFocus();
+    // Closes the caption drop-down lists of the four views.
+    void closeDropDowns();
     void applyStartPosition();
 
     FrameServices services_;

@@ -59,6 +59,10 @@ public:
                      const std::vector<std::string>* list, int* selection);
     void addSeparator();
     void finishCaption();
+    // Closes an open drop-down list without choosing, and lets the mouse go
+    // (the open list holds it): before a dialog opens, on Escape.
+    void closeDropDown();
+    bool dropDownOpen() const { return caption_.listOpen(); }
 
     // Hover activation (called by the HoverTracker).
     void setHot(bool hot);
