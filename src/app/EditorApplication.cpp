@@ -28,6 +28,7 @@
 #include "platform/Prompter.h"
 #include "views/AnimTilesView.h"
 #include "views/LayerView.h"
+#include "views/TilesView.h"
 #include "views/ViewResources.h"
 
 #include <QApplication>
@@ -264,6 +265,7 @@ bool EditorApplication::onIdle(int count)
         break;
     }
     frame_->runViewsAutoScroll();
+    frame_->tilesView().followBrush(); // the layer view's keys change the brush too
     frame_->layerView().redrawAnimatedTiles();
     frame_->animTilesView().redrawPreviews();
     if (count < 1 && count != -100)

@@ -44,8 +44,7 @@ HelpBrowserWindow::HelpBrowserWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser_->documentTitle();
-        setWindowTitle(title.isEmpty() ? QString::fromLatin1(kTitle)
-                                       : QString::fromLatin1(kTitle) + QStringLiteral(" - ") + title);
+        setWindowTitle(title.isEmpty() ? QString::fromLatin1(kTitle) : title);
     });
     resize(700, 600);
 }

@@ -86,6 +86,7 @@ void TilesView::setDocument(LevelDocument* document)
     if (cell_)
         cell_->create(TileSize, TileSize, 32);
     selecting_ = false;
+    framed_.reset();
     update();
 }
 

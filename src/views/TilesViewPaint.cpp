@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 
 namespace tsl {
 
@@ -81,6 +82,37 @@ void TilesView::paintCanvas(QPainter& painter, const QRect& client)
                 paintTile(column + kColumns * row, column * 32 - pos.x, row * 32 - pos.y,
                           selection.contains(column, row));
     painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
+    // The brush's own tiles: a black and a white line, seen on any tile.
+    const QRect framed = framedCells();
+    if (!framed.isEmpty()) {
+        const QRect outer(client.left() + framed.left() * 32 - pos.x, client.top() + framed.top() * 32 - pos.y,
+                          framed.width() * 32, framed.height() * 32);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+    }
+}
+
+QRect TilesView::framedCells() const
+{
+    if (!framed_)
+        return {};
+    return QRect(int(framed_->firstSlot % kColumns), int(framed_->firstSlot / kColumns), framed_->width,
+                 framed_->height);
+}
+
+void TilesView::followBrush()
+{
+    std::optional<TileBrush::PaletteBlock> now;
+    if (document_ && document_->brush.valid())
+        now = document_->brush.paletteBlock();
+    if (now == framed_)
+        return;
+    invalidateCells(framedCells());
+    framed_ = now;
+    invalidateCells(framedCells());
 }
 
 } // namespace tsl

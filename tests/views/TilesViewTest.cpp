@@ -70,6 +70,46 @@ TEST(TilesView, PickingRangesIntoTheBrush)
     EXPECT_FALSE(f.tiles.selecting());
 }
 
+// The palette shows where the brush came from: a black and a white line
+// around the tile or block, whichever view made the brush.
+TEST(TilesView, FramesTheTilesTheBrushCameFrom)
+{
+    PaletteFixture f;
+    const QRgb black = 0x000000u, white = 0xFFFFFFu;
+    EXPECT_TRUE(f.tiles.framedCells().isEmpty());
+    f.move(f.tiles, 1, 0);
+    f.press(f.tiles, 1, 0);
+    f.move(f.tiles, 2, 1, Qt::LeftButton);
+    f.release(f.tiles, 2, 1);
+    EXPECT_EQ(f.tiles.framedCells(), QRect(1, 0, 2, 2));
+    EXPECT_EQ(f.pixel(f.tiles, 1, 0, 0, 0), black);
+    EXPECT_EQ(f.pixel(f.tiles, 1, 0, 1, 1), white);
+    EXPECT_EQ(f.pixel(f.tiles, 2, 1, 31, 31), black);
+    EXPECT_EQ(f.pixel(f.tiles, 2, 0, 16, 0), black);      // the top edge runs across the block
+    EXPECT_EQ(f.pixel(f.tiles, 2, 0, 0, 16), pixel32(test::tileColour(2))); // no line inside it
+    EXPECT_EQ(f.pixel(f.tiles, 3, 0, 0, 0), pixel32(test::tileColour(3)));
+
+    // The layer view's comma key takes one tile (mirrored or not) as the brush.
+    f.doc.brush.fromTileRange(1, 1, 7 | TileMirrored, f.doc.tileset);
+    f.tiles.followBrush();
+    EXPECT_EQ(f.tiles.framedCells(), QRect(7, 0, 1, 1));
+    EXPECT_EQ(f.pixel(f.tiles, 7, 0, 0, 0), black);
+    EXPECT_EQ(f.pixel(f.tiles, 1, 0, 0, 0), pixel32(test::tileColour(1))); // the old frame is gone
+    f.doc.brush.flipHorizontal();
+    f.tiles.followBrush();
+    EXPECT_EQ(f.tiles.framedCells(), QRect(7, 0, 1, 1));
+
+    // A block grabbed from a layer, or no brush: no frame.
+    f.doc.brush.grab(f.doc.layer(SpriteLayerIndex), 0, 0, 2, 2);
+    f.tiles.followBrush();
+    EXPECT_TRUE(f.tiles.framedCells().isEmpty());
+    EXPECT_EQ(f.pixel(f.tiles, 7, 0, 0, 0), pixel32(test::tileColour(7)));
+    f.doc.brush.fromTileRange(1, 1, 5, f.doc.tileset);
+    f.doc.brush.clear();
+    f.tiles.followBrush();
+    EXPECT_TRUE(f.tiles.framedCells().isEmpty());
+}
+
 TEST(TilesView, OverlaysShowEventsTypesAndMasks)
 {
     PaletteFixture f;
