@@ -8,9 +8,7 @@
 #include "level/TileTypeNames.h"
 #include "views/SurfaceImage.h"
 #include "views/TilesView.h"
-#include "views/ViewResources.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
@@ -24,12 +22,10 @@ const Rgb kBackground{32, 24, 80};
 
 void TilesView::drawTypeLabel(int type)
 {
-    const QFontMetrics metrics(ViewResources::get().cellLabel);
-    // The first ten characters, shortened until the name fits in the cell.
-    QString name = QString::fromLatin1(typeNames_ ? typeNames_->name(type).c_str() : "").left(10);
-    while (!name.isEmpty() && metrics.horizontalAdvance(name) >= 32)
-        name.chop(1);
-    typeLabels_.draw(*cell_, std::uint32_t(type), name.toLatin1().toStdString(), "", qRgb(255, 255, 255));
+    // The whole name: the label is drawn smaller, or with an ellipsis, to
+    // fit in the cell (cutting it to the width left "Wat" of "Water").
+    const std::string name = typeNames_ ? typeNames_->name(type) : std::string();
+    typeLabels_.draw(*cell_, std::uint32_t(type), name, "", qRgb(255, 255, 255));
 }
 void TilesView::paintTile(int slot, int x, int y, bool inverted)
 {

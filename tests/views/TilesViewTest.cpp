@@ -4,6 +4,10 @@
 #include "PaletteTestSupport.h"
 #include "drawing/TileDrawing.h"
 #include "level/TileTypeNames.h"
+#include "views/EventLabelCache.h"
+#include "views/ViewResources.h"
+
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,26 @@ TEST(TilesView, FramesTheTilesTheBrushCameFrom)
     EXPECT_TRUE(f.tiles.framedCells().isEmpty());
 }
 
+// Cutting a name until it fits left "Wat" of "Water" and "Ladd" of
+// "Ladder": a label is drawn smaller instead, and only a name too long even
+// then loses its end to an ellipsis.
+TEST(TilesView, LabelsAreShortenedToFitTheirCell)
+{
+    PaletteFixture f; // the application and its fonts
+    const QFont full = ViewResources::get().cellLabel;
+    for (const char* name : {"Water", "Ladder", "Beetle", "Spring", "Vine", "Normal"}) {
+        const FittedLabelLine fitted = fitLabelLine(QString::fromLatin1(name));
+        EXPECT_EQ(fitted.text, QString::fromLatin1(name)) << name;
+        EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), 31) << name;
+        EXPECT_LE(fitted.font.pixelSize(), full.pixelSize()) << name;
+        EXPECT_GE(fitted.font.pixelSize(), 9) << name;
+    }
+    EXPECT_EQ(fitLabelLine(QStringLiteral("Vine")).font.pixelSize(), full.pixelSize()); // it fits as it is
+    const FittedLabelLine longName = fitLabelLine(QStringLiteral("Extraordinarily long"));
+    EXPECT_TRUE(longName.text.endsWith(QChar(0x2026))) << longName.text.toStdString();
+    EXPECT_LE(QFontMetrics(longName.font).horizontalAdvance(longName.text), 31);
+}
+
 TEST(TilesView, OverlaysShowEventsTypesAndMasks)
 {
     PaletteFixture f;
@@ -149,7 +173,7 @@ TEST(TilesView, OverlaysShowEventsTypesAndMasks)
     EXPECT_EQ(f.pixel(f.tiles, 3, 0, 0, 31), halve32(plain3));
     EXPECT_GT(count(3, 0xFFFFFFu), 0);
 
-    // A long type name is cut until it fits in the cell.
+    // A long type name is shortened until it fits in the cell.
     names.names[3] = "Extraordinarily long";
     f.tiles.update();
     const QImage image = f.tiles.grab().toImage();
