@@ -105,6 +105,10 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
         view->finishCaption();
     }
     setCentralWidget(splitter_);
+    // The window cannot be made so small that a pane loses its last row of
+    // cells or the right column its caption buttons (800 x 600 screens fit).
+    const int rightCaptions = std::max(layerView_->captionStrip().totalWidth(), parallaxView_->captionStrip().totalWidth());
+    splitter_->setMinimumSize(PaneGrid::minimumWidth(rightCaptions + 2 * ViewFrame::kBorder), PaneGrid::kMinimumHeight);
     viewsCreated_ = true;
 
     menus_ = new MainMenus(this, menuBar(), [this](int id) { onCommand(id); });

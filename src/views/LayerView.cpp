@@ -118,7 +118,7 @@ std::string LayerView::captionText() const
 
 void LayerView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
-    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
+    drawCaptionTitle(painter, rect, QString::fromLatin1(captionText().c_str()));
 }
 
 bool LayerView::captionButtonChosen(int iconId) const

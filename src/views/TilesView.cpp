@@ -55,7 +55,7 @@ int TilesView::shownTiles() const
 
 void TilesView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
-    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Tileset "));
+    drawCaptionTitle(painter, rect, QStringLiteral("Tileset"));
 }
 
 void TilesView::captionCommand(int id)

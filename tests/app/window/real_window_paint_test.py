@@ -120,10 +120,11 @@ def level_info(cli, path):
     return json.loads(run([cli, "info", path]))
 
 
-def expected_level(original, level, cell):
-    """The current layer's tiles and the event map as the strokes leave them.
-    A brush taken with the comma key carries the tile's default event (none
-    for an animated tile), which the strokes write on the sprite layer."""
+def expected_level(original, level, cell, fast_drag=True):
+    """The current layer's tiles and the event map as the strokes leave them
+    (with fast_drag, also the six cells of the one-move drag). A brush taken
+    with the comma key carries the tile's default event (none for an animated
+    tile), which the strokes write on the sprite layer."""
     layer_index = level["currentLayer"]
     layer = original["layers"][layer_index]
     width = layer["width"]
@@ -132,7 +133,7 @@ def expected_level(original, level, cell):
     word = tiles[y * width + x]
     flipped = word ^ MIRROR if word > 0 else word
     strokes = ([((x + dx, y), flipped) for dx in range(4)]
-               + [((x + dx, y + FAST_ROW), flipped) for dx in range(FAST_CELLS)]
+               + [((x + dx, y + FAST_ROW), flipped) for dx in range(FAST_CELLS if fast_drag else 0)]
                + [((x, y + 2), 0)])
     for (cx, cy), tile in strokes:
         tiles[cy * width + cx] = tile
