@@ -253,6 +253,10 @@ bool EditorApplication::onIdle(int count)
 {
     if (!frame_)
         return false;
+    // Every change reaches the title through the views; one that came
+    // another way still shows its mark within a frame.
+    if (frame_->isWindowModified() != document_->isModified())
+        frame_->updateTitle();
     const bool foreground = QGuiApplication::applicationState() == Qt::ApplicationActive;
     lastDecision_ = idleRules_.decide(frame_->isMinimized(), foreground);
     switch (lastDecision_) {

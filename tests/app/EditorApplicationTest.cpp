@@ -750,6 +750,14 @@ TEST(EditorApplication, TheTitleShowsTheMarkAsSoonAsAnotherTilesetIsChosen)
     frame.onTilesetChosen(1, "My tiles"); // the file is missing: the level names it all the same
     EXPECT_TRUE(app.document()->isModified());
     EXPECT_TRUE(frame.isWindowModified());
+
+    // A change that reached no view still shows on the next idle step.
+    app.document()->setModified(false);
+    app.onIdle(1);
+    EXPECT_FALSE(frame.isWindowModified());
+    app.document()->setModified(true);
+    app.onIdle(1);
+    EXPECT_TRUE(frame.isWindowModified());
 }
 
 } // namespace
