@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace tsl {
 
 namespace {
@@ -38,6 +40,20 @@ FittedLabelLine fitLabelLine(const QString& line)
     if (metrics.horizontalAdvance(line) > kLabelWidth)
         fitted.text = metrics.elidedText(line, Qt::ElideRight, kLabelWidth);
     return fitted;
+}
+
+std::pair<std::string, std::string> labelLinesOf(const std::string& name)
+{
+    if (fitLabelLine(QString::fromLatin1(name.c_str())).font.pixelSize() >= ViewResources::get().cellLabel.pixelSize())
+        return {name, std::string()};
+    std::size_t split = std::string::npos;
+    const auto offCentre = [&name](std::size_t at) { return std::abs(2 * int(at) - int(name.size())); };
+    for (std::size_t blank = name.find(' '); blank != std::string::npos; blank = name.find(' ', blank + 1))
+        if (split == std::string::npos || offCentre(blank) < offCentre(split))
+            split = blank;
+    if (split == std::string::npos)
+        return {name, std::string()};
+    return {name.substr(0, split), name.substr(split + 1)};
 }
 
 QRgb eventLabelColour(std::uint32_t eventWord)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tsl {
@@ -31,6 +32,11 @@ struct FittedLabelLine {
     QFont font;
 };
 FittedLabelLine fitLabelLine(const QString& line);
+
+// A name as the lines of a label: one line when it fits the cell at the full
+// label size, else, when it has several words, two lines split at the blank
+// nearest its middle (each then fitted on its own).
+std::pair<std::string, std::string> labelLinesOf(const std::string& name);
 
 class EventLabelCache {
 public:

@@ -22,10 +22,10 @@ const Rgb kBackground{32, 24, 80};
 
 void TilesView::drawTypeLabel(int type)
 {
-    // The whole name: the label is drawn smaller, or with an ellipsis, to
-    // fit in the cell (cutting it to the width left "Wat" of "Water").
-    const std::string name = typeNames_ ? typeNames_->name(type) : std::string();
-    typeLabels_.draw(*cell_, std::uint32_t(type), name, "", qRgb(255, 255, 255));
+    // The whole name, on two lines when it has several words and is too
+    // wide for one (cutting it to the width left "Wat" of "Water").
+    const std::pair<std::string, std::string> lines = labelLinesOf(typeNames_ ? typeNames_->name(type) : std::string());
+    typeLabels_.draw(*cell_, std::uint32_t(type), lines.first, lines.second, qRgb(255, 255, 255));
 }
 void TilesView::paintTile(int slot, int x, int y, bool inverted)
 {

@@ -129,6 +129,12 @@ TEST(TilesView, LabelsAreShortenedToFitTheirCell)
         EXPECT_GE(fitted.font.pixelSize(), 9) << name;
     }
     EXPECT_EQ(fitLabelLine(QStringLiteral("Vine")).font.pixelSize(), full.pixelSize()); // it fits as it is
+    using Lines = std::pair<std::string, std::string>;
+    EXPECT_EQ(labelLinesOf("Water Surface"), (Lines{"Water", "Surface"}));
+    EXPECT_EQ(labelLinesOf("Slope Right"), (Lines{"Slope", "Right"}));
+    EXPECT_EQ(labelLinesOf("A long type name"), (Lines{"A long", "type name"}));
+    EXPECT_EQ(labelLinesOf("Ladder"), (Lines{"Ladder", ""})); // one word: one line, drawn smaller
+    EXPECT_EQ(labelLinesOf("Ice"), (Lines{"Ice", ""}));
     const FittedLabelLine longName = fitLabelLine(QStringLiteral("Extraordinarily long"));
     EXPECT_TRUE(longName.text.endsWith(QChar(0x2026))) << longName.text.toStdString();
     EXPECT_LE(QFontMetrics(longName.font).horizontalAdvance(longName.text), 31);
