@@ -46,4 +46,10 @@ if(TESSELLATE_BUILD_TESTS AND TESSELLATE_BUILD_UI)
   # A level whose tileset is not installed: one painted cell, Ctrl+S and
   # Enter on whatever is asked keep every other cell of the level.
   add_real_window_test(real_window_missing_tileset real_window_missing_tileset_test.py)
+  # The tiles view's overlay list: Escape closes it; a command that opens a
+  # dialog closes it too, and the dialog takes the click on its OK button.
+  add_real_window_test(real_window_dropdown real_window_dropdown_test.py)
+  # Real keys scroll layer 4, show layer 8 (too small to scroll that far) and
+  # layer 4 again: the saved view position is where layer 4 was left.
+  add_real_window_test(real_window_layers real_window_layers_test.py)
 endif()

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 namespace tsl {
 
@@ -67,6 +69,12 @@ void DocumentSession::notify()
         changed();
 }
 
+void DocumentSession::notifyReplaced()
+{
+    if (levelReplaced)
+        levelReplaced();
+}
+
 bool DocumentSession::saveModified()
 {
     if (!document_.isModified())
@@ -86,6 +94,7 @@ bool DocumentSession::fileNew()
     if (!saveModified())
         return false;
     document_.newLevel();
+    notifyReplaced();
     notify();
     return true;
 }
@@ -101,6 +110,7 @@ bool DocumentSession::fileOpen()
     const bool read = document_.openLevel(*path);
     if (read)
         recent_.add(*path);
+    notifyReplaced();
     notify();
     return read;
 }
@@ -114,6 +124,7 @@ bool DocumentSession::openFile(std::string path)
         recent_.add(path);
     else if (!fileExists(path))
         recent_.remove(path); // a recent entry whose file has gone
+    notifyReplaced();
     notify();
     return read;
 }
@@ -129,7 +140,7 @@ bool DocumentSession::fileSaveAs()
 {
     std::string suggested = document_.pathName();
     if (suggested.empty())
-        suggested = document_.title() + ".qmp";
+        suggested = folderForNewLevel() + document_.title() + ".qmp";
     const std::optional<std::string> path = chooser_.chooseLevelToSave(suggested);
     if (!path)
         return false;
@@ -160,6 +171,26 @@ bool DocumentSession::saveAs(const std::string& path)
         recent_.add(path);
     notify();
     return saved;
+}
+
+std::string DocumentSession::folderForNewLevel() const
+{
+    auto isFolder = [](const std::string& path) {
+        std::error_code error;
+        return !path.empty() && std::filesystem::is_directory(path, error);
+    };
+    if (!recent_.files().empty()) {
+        const std::string& newest = recent_.files().front();
+        const std::string folder = newest.substr(0, newest.rfind('/') + 1);
+        if (isFolder(folder))
+            return folder;
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/' && isFolder(home)) {
+        std::string folder = home;
+        return folder.back() == '/' ? folder : folder + '/';
+    }
+    return "/";
 }
 
 std::string DocumentSession::windowTitle() const

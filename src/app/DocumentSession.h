@@ -69,8 +69,16 @@ public:
     // "Fennick - <title>", with "[*]" where the modified mark goes.
     std::string windowTitle() const;
 
+    // Where Save As starts for a level that was never saved: the folder of
+    // the level opened or saved last, or the user's home folder; never the
+    // program folder, the editor's current folder.
+    std::string folderForNewLevel() const;
+
     // Called after anything that may have changed the title or the list.
     std::function<void()> changed;
+    // Called after New or an open (also one that failed and left an empty
+    // level): another level is shown, before `changed`.
+    std::function<void()> levelReplaced;
     // Called just before the level is written (the frame hands over what it
     // keeps in the file).
     std::function<void()> beforeSave;
@@ -78,6 +86,7 @@ public:
 private:
     bool saveAs(const std::string& path);
     void notify();
+    void notifyReplaced();
 
     FrameDocument& document_;
     Prompter& prompter_;

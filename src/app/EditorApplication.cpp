@@ -6,6 +6,7 @@
 #include "commands/CommandIds.h"
 #include "app/DocumentAdapter.h"
 #include "app/FrameStatusBar.h"
+#include "app/HelpBrowserWindow.h"
 #include "app/HelpLauncher.h"
 #include "app/QtPrompter.h"
 #include "app/QtSettingsStore.h"
@@ -27,6 +28,7 @@
 #include "platform/Prompter.h"
 #include "views/AnimTilesView.h"
 #include "views/LayerView.h"
+#include "views/TilesView.h"
 #include "views/ViewResources.h"
 
 #include <QApplication>
@@ -139,7 +141,7 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
 
     // 7. Help mechanism.
     htmlHelp_ = env_.machineHtmlHelp.value_or(readMachineHtmlHelp()) == "Yes";
-    help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter);
+    help_ = std::make_unique<HelpLauncher>(programFolder_, htmlHelp_, *env_.prompter, env_.helpOpener);
 
     // 8. The tileset list; the search-and-replace profiles.
     tilesets_.load(configPath_, programFolder_);
@@ -202,13 +204,14 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
                                   [this, n] { editLayerProperties(*frame_, *document_, n - 1); });
     frame_->setCommandHandler(cmd::TilesetOrganizer, [this] {
         runTilesetOrganizer({frame_.get(), tilesets_, *document_, programFolder_, tilesFolder_, *env_.prompter,
-                             [this](const std::string& topic) { showHelp(topic); }});
+                             [this](const std::string& topic) { showHelp(topic); }, configPath_});
     });
     connectPaletteDialogs(*frame_, *document_, configPath_, *env_.prompter, tileTypeNames_);
     frame_->onSystemSettingsChanged = [this] {
         document_->tileCache.setScreenDepth(currentScreen().bitsPerPixel <= 16 ? 16 : 32);
         document_->tileCache.buildTileCache(document_->tileset, document_->status());
     };
+    help_->setBuiltInViewer(builtInHelpViewer(frame_.get()));
     if (auto* qtPrompter = dynamic_cast<QtPrompter*>(env_.prompter))
         qtPrompter->setParent(frame_.get());
 
@@ -235,7 +238,7 @@ void EditorApplication::openCommandLineLevel(const std::string& path)
     if (existed && document_->pathName() == path)
         frame_->recentFiles().add(path);
     frame_->refreshAllViews();
-    frame_->setStatus("");
+    frame_->levelShown();
 }
 
 void EditorApplication::refillTilesetChoices()
@@ -252,6 +255,10 @@ bool EditorApplication::onIdle(int count)
 {
     if (!frame_)
         return false;
+    // Every change reaches the title through the views; one that came
+    // another way still shows its mark within a frame.
+    if (frame_->isWindowModified() != document_->isModified())
+        frame_->updateTitle();
     const bool foreground = QGuiApplication::applicationState() == Qt::ApplicationActive;
     lastDecision_ = idleRules_.decide(frame_->isMinimized(), foreground);
     switch (lastDecision_) {
@@ -264,6 +271,7 @@ bool EditorApplication::onIdle(int count)
         break;
     }
     frame_->runViewsAutoScroll();
+    frame_->tilesView().followBrush(); // the layer view's keys change the brush too
     frame_->layerView().redrawAnimatedTiles();
     frame_->animTilesView().redrawPreviews();
     if (count < 1 && count != -100)
@@ -290,13 +298,7 @@ void EditorApplication::exitInstance()
                                        "\"\nError: " + fileErrorReason(error.cause()),
                                    PromptIcon::Stop);
         }
-        try {
-            tilesets_.save(configPath_);
-        } catch (const FileError& error) {
-            env_.prompter->message("Could not save the tile set list to \"" + configPath_ + "\"\nError: " +
-                                       fileErrorReason(error.cause()),
-                                   PromptIcon::Stop);
-        }
+        saveTilesetList(tilesets_, configPath_, *env_.prompter);
     }
     if (ownSettings_)
         ownSettings_->sync();

@@ -50,6 +50,9 @@ struct AppEnvironment {
     std::function<bool(const std::string& configPath)> readOnlyDialog;
     // The start-up offer of recovery files; default: shown modally.
     std::function<void(RecoveryDialog&)> recoveryDialog;
+    // Hands a help page to the desktop; false when nothing can show it
+    // (the built-in help window shows it then). Default: the desktop's browser.
+    std::function<bool(const std::string& path)> helpOpener;
     bool showWindow = true;                     // tests may keep it hidden
     bool startIdleTimer = true;
 };

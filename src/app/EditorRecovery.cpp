@@ -49,6 +49,7 @@ void EditorApplication::offerRecovery()
         document_->setModified(true);
         autosaver.adopt(entry);
         frame_->refreshAllViews();
+        frame_->levelShown();
         frame_->updateTitle();
         return true;
     };

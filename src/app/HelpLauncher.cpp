@@ -5,13 +5,45 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QUrl>
 
 namespace tsl {
 
+namespace {
+
+// xdg-open starts, and reports success, even where nothing can show a web
+// page: the page would then silently never appear. A browser is there when
+// the user named one, the system has its stand-in, or the desktop has a
+// handler for web pages.
+bool desktopHasBrowser()
+{
+    if (!qEnvironmentVariableIsEmpty("BROWSER"))
+        return true;
+    for (const char* name : {"x-www-browser", "www-browser"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
+            return true;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true; // nothing to ask: the desktop's opener decides
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished();
+        return true;
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
 bool openWithDesktop(const std::string& path)
 {
+    if (!desktopHasBrowser())
+        return false;
     // Paths are the file system's bytes; decodeName keeps every one of them.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
 }
@@ -45,8 +77,11 @@ void HelpLauncher::help(const std::string& topic)
         return;
     }
     const std::string path = topicPath(topic);
-    if (!opener_(path))
-        prompter_.message(browserFailure(path), PromptIcon::Warning);
+    if (opener_(path))
+        return;
+    if (builtIn_ && builtIn_(path))
+        return;
+    prompter_.message(browserFailure(path), PromptIcon::Warning);
 }
 
 } // namespace tsl

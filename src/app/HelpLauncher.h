@@ -4,7 +4,8 @@
 //  - "Yes": the compiled help file through the HTML Help viewer (HtmlHelp.h).
 //    Linux has no such viewer, so with this setting help does nothing.
 //  - otherwise: TSLHelp/<topic>.htm beside the program, opened with the
-//    desktop's default handler; when nothing can open it the user is told.
+//    desktop's default handler; when nothing can open it (no web browser
+//    installed) the built-in viewer shows it, and without one the user is told.
 #include "app/HelpTopics.h"
 #include "app/HtmlHelp.h"
 
@@ -21,6 +22,8 @@ public:
     // Opens a file with the default handler; false when nothing could.
     using Opener = std::function<bool(const std::string& path)>;
     using WorkAreaSource = std::function<HelpWindowRect()>;
+    // Shows a page without the desktop's help; false when it could not.
+    using PageViewer = std::function<bool(const std::string& path)>;
 
     // programFolder ends with '/'. Without an opener, pages go to the desktop.
     HelpLauncher(std::string programFolder, bool htmlHelp, Prompter& prompter, Opener opener = {});
@@ -34,6 +37,7 @@ public:
     static std::string browserFailure(const std::string& path) { return browserFailureMessage(path); }
 
     void help(const std::string& topic);
+    void setBuiltInViewer(PageViewer viewer) { builtIn_ = std::move(viewer); }
 
     // The viewer's window of the last compiled-help topic (0 when none).
     HelpWindowHandle lastHelpWindow() const { return htmlHelp_->lastWindow(); }
@@ -43,12 +47,14 @@ private:
     bool useHtmlHelp_;
     Prompter& prompter_;
     Opener opener_;
+    PageViewer builtIn_;
     MissingHtmlHelpViewer missingViewer_;
     std::unique_ptr<HtmlHelp> htmlHelp_;
     WorkAreaSource workArea_;
 };
 
-// The desktop's default handler for a local file (QDesktopServices).
+// The desktop's default handler for a local file (QDesktopServices); false
+// also when the desktop has no web browser to hand a page to.
 bool openWithDesktop(const std::string& path);
 
 // The primary screen's available area (without panels), exclusive edges.

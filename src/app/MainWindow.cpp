@@ -71,6 +71,7 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
     recent_ = std::make_unique<RecentFileList>(services_.settings);
     recent_->load();
     session_ = std::make_unique<DocumentSession>(document_, services_.prompter, *services_.fileChooser, *recent_);
+    session_->levelReplaced = [this] { levelShown(); };
     session_->changed = [this] {
         status_->setStatus(""); // progress texts of the read or save end with it
         updateTitle();
@@ -104,6 +105,10 @@ MainWindow::MainWindow(FrameServices services, FrameDocument& document, QWidget*
         view->finishCaption();
     }
     setCentralWidget(splitter_);
+    // The window cannot be made so small that a pane loses its last row of
+    // cells or the right column its caption buttons (800 x 600 screens fit).
+    const int rightCaptions = std::max(layerView_->captionStrip().totalWidth(), parallaxView_->captionStrip().totalWidth());
+    splitter_->setMinimumSize(PaneGrid::minimumWidth(rightCaptions + 2 * ViewFrame::kBorder), PaneGrid::kMinimumHeight);
     viewsCreated_ = true;
 
     menus_ = new MainMenus(this, menuBar(), [this](int id) { onCommand(id); });
@@ -210,6 +215,8 @@ void MainWindow::updateCommandStates()
 void MainWindow::onCommand(int id)
 {
     using namespace cmd;
+    // A command may open a dialog: an open list would keep the mouse from it.
+    closeDropDowns();
     if (const int n = layerOfSelect(id)) {
         setCurrentLayer(n - 1);
     } else if (id >= FileMru1 && id < FileMru1 + 4) {
@@ -353,6 +360,12 @@ void MainWindow::scrollLayerViewTo(std::uint32_t x, std::uint32_t y)
     startPosition_ = ScrollModel::Point{std::int32_t(x), std::int32_t(y)};
 }
 
+void MainWindow::levelShown()
+{
+    layerView_->forgetLayerPositions();
+    status_->setStatus("");
+}
+
 void MainWindow::applyStartPosition()
 {
     if (!startPosition_ || !isVisible())
@@ -462,12 +475,27 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // Without a window manager nobody gives the focus back when a dialog
     // closes, and the keys would go nowhere until a click. Looked at once the
     // dialog's own event loop has ended.
+    // A dialog or message box, however it was opened, gets the mouse: an
+    // open drop-down list holds it until closed.
+    if (event->type() == QEvent::Show && watched != this) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && (qobject_cast<QDialog*>(widget) || widget->isModal()))
+            closeDropDowns();
+    }
     if (event->type() == QEvent::Hide && watched != this) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow() && (qobject_cast<QDialog*>(widget) || widget->isModal()))
             QTimer::singleShot(0, this, &MainWindow::restoreFocus);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeDropDowns()
+{
+    if (!viewsCreated_)
+        return;
+    for (CanvasView* view : std::initializer_list<CanvasView*>{tilesView_, animTilesView_, layerView_, parallaxView_})
+        view->closeDropDown();
 }
 
 void MainWindow::restoreFocus()

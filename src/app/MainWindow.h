@@ -83,6 +83,10 @@ public:
     void refreshAllViews() override;
     void scrollLayerViewTo(std::uint32_t x, std::uint32_t y) override;
     void repaintLayerCells(int layer, const CellRect& cells) override;
+    // Another level is shown (New, Open, the command line, a recovery): its
+    // layers start afresh and the status bar says "Ready", whatever progress
+    // texts the reading left.
+    void levelShown();
 
     DocumentSession& session() { return *session_; }
     RecentFileList& recentFiles() { return *recent_; }
@@ -141,6 +145,8 @@ private:
     // After a dialog or message box closed: the window is active again and
     // its active view takes the keys.
     void restoreFocus();
+    // Closes the caption drop-down lists of the four views.
+    void closeDropDowns();
     void applyStartPosition();
 
     FrameServices services_;

@@ -7,6 +7,7 @@ namespace tsl {
 void PaneGrid::setStoredUpperHeights(std::optional<int> left, std::optional<int> right)
 {
     upper_ = {left, right};
+    dragged_ = {};
 }
 
 int PaneGrid::columnHeight() const
@@ -30,9 +31,15 @@ int PaneGrid::wantedUpper(int column) const
 
 int PaneGrid::upperHeight(int column) const
 {
-    // The stored split stays as the user left it; a window too low for it
-    // shows the upper pane smaller, leaving the lower one its minimum.
-    const int room = columnHeight() - kGap - kMinPaneHeight;
+    // The split stays as the user left it; a window too low for it shows
+    // the upper pane smaller, leaving the lower one its minimum.
+    // The upper pane is as stored (a caption at the least); the lower one
+    // keeps a row of cells unless the user dragged it smaller here.
+    const int lowerLeast = dragged_[std::size_t(column)]
+                               ? kMinPaneHeight
+                               : std::max(std::min(kUsablePaneHeight, columnHeight() - kGap - kUsablePaneHeight),
+                                          kMinPaneHeight);
+    const int room = columnHeight() - kGap - lowerLeast;
     return std::max(std::min(wantedUpper(column), room), kMinPaneHeight);
 }
 
@@ -57,6 +64,7 @@ void PaneGrid::setLowerHeight(int column, int height)
     const int pair = upperHeight(column) + lowerHeight(column);
     const int lower = std::clamp(height, kMinPaneHeight, std::max(pair - kMinPaneHeight, kMinPaneHeight));
     upper_[column] = pair - lower;
+    dragged_[std::size_t(column)] = true;
 }
 
 } // namespace tsl

@@ -17,6 +17,14 @@ public:
     static constexpr int kGap = 2;
     static constexpr int kInset = 1;
     static constexpr int kMinPaneHeight = ViewFrame::kCaptionHeight; // 22
+    // A caption, the borders, a scrollbar and one row of full-size cells:
+    // the least a pane can still be worked in.
+    static constexpr int kUsablePaneHeight =
+        ViewFrame::kCaptionHeight + 2 * ViewFrame::kBorder + ViewFrame::kBarThickness + 32; // 77
+    // The smallest container that gives every pane a usable height, with a
+    // right column of `rightColumnWidth` (wide enough for its captions' controls).
+    static int minimumWidth(int rightColumnWidth) { return 2 * kInset + kLeftColumnWidth + kGap + rightColumnWidth; }
+    static constexpr int kMinimumHeight = 2 * kInset + kGap + 2 * kUsablePaneHeight;
     static constexpr int kFirstPaneId = 59648;
 
     static int paneId(int row, int column) { return kFirstPaneId + 16 * row + column; }
@@ -36,6 +44,10 @@ public:
 
     // A caption drag of the lower pane of `column` asks for this height; the
     // upper pane gets the rest of the pair, both at least kMinPaneHeight.
+    // A split the user dragged is kept down to a caption; a stored or default
+    // split gives way first, so a window smaller than the one it was made for
+    // still leaves the lower pane kUsablePaneHeight (the upper one keeps its
+    // stored height as long as the column has room for both).
     void setLowerHeight(int column, int height);
 
 private:
@@ -43,6 +55,7 @@ private:
     int wantedUpper(int column) const;
     int width_ = 0, height_ = 0;
     std::array<std::optional<int>, kColumns> upper_{};
+    std::array<bool, kColumns> dragged_{};
 };
 
 } // namespace tsl

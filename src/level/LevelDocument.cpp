@@ -77,16 +77,14 @@ int LevelDocument::animTileCount() const
 
 void LevelDocument::setB1Filename(const std::string& name, bool withPath)
 {
-    if (name.empty()) {
-        properties.b1Filename = "Untitled";
-        title_ = "Untitled";
-        return;
-    }
-    properties.b1Filename = name;
+    // An empty name is "Untitled", which then joins the path like any other
+    // name: a new level saved for the first time shows its file name at
+    // once, as it does when it is opened again.
+    properties.b1Filename = name.empty() ? std::string("Untitled") : name;
     if (withPath && !pathName_.empty())
-        title_ = fileNameOf(pathName_) + " - " + name;
+        title_ = fileNameOf(pathName_) + " - " + properties.b1Filename;
     else
-        title_ = name;
+        title_ = properties.b1Filename;
 }
 
 void LevelDocument::deleteContents()
@@ -144,6 +142,7 @@ bool LevelDocument::openLevel(const std::string& path)
     }
     loadMessageTime_ = messageClock_ ? messageClock_() : 0;
     setModified(false);
+    status_.setStatus(""); // the tile cache build leaves its progress text behind
     listener_->refreshAllViews();
     return loaded;
 }
@@ -213,10 +212,11 @@ void LevelDocument::changeTileset(const std::string& tilesetName)
     if (tilesetName == properties.tilesetName)
         return;
     properties.tilesetName = tilesetName;
-    reloadTileset();
     // The tileset's name is saved with the level: without the mark, closing
-    // would drop the choice without asking.
+    // would drop the choice without asking. Marked before the views hear of
+    // the new tileset, so the title shows the mark with it.
     setModified(true);
+    reloadTileset();
 }
 
 void LevelDocument::reloadTileset()

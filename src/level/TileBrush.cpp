@@ -24,6 +24,7 @@ void TileBrush::reshape(int width, int height)
     tiles_.assign(cells, Hole);
     events_.assign(cells, 0);
     valid_ = true;
+    paletteBlock_.reset();
 }
 
 void TileBrush::fromTileRange(int width, int height, std::uint32_t first, const Tileset& tileset)
@@ -47,6 +48,9 @@ void TileBrush::fromTileRange(int width, int height, std::uint32_t first, const 
             events_[index(x, y)] = event;
         }
     }
+    const std::uint32_t firstSlot = first & TileIndexMask;
+    if (!(first & TileAnimated) && firstSlot < tileset.tileCount && width_ > 0 && height_ > 0)
+        paletteBlock_ = PaletteBlock{firstSlot, width_, height_};
 }
 
 void TileBrush::grab(const Layer& layer, int x0, int y0, int width, int height)
@@ -130,6 +134,7 @@ void TileBrush::clear()
     events_.shrink_to_fit();
     width_ = height_ = 0;
     valid_ = false;
+    paletteBlock_.reset();
 }
 
 } // namespace tsl

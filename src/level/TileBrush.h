@@ -6,6 +6,7 @@
 #include "level/TileWord.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tsl {
@@ -39,6 +40,17 @@ public:
     // No brush.
     void clear();
 
+    // The block of the tile palette the brush came from: a pick in the
+    // palette, or one tile taken from a layer with the comma key. None for
+    // a block grabbed from a layer, an animated tile or no brush; a flip
+    // keeps it (the brush still comes from those tiles).
+    struct PaletteBlock {
+        std::uint32_t firstSlot = 0;
+        int width = 0, height = 0;
+        bool operator==(const PaletteBlock&) const = default;
+    };
+    const std::optional<PaletteBlock>& paletteBlock() const { return paletteBlock_; }
+
     bool valid() const { return valid_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -55,6 +67,7 @@ private:
     std::vector<std::uint32_t> events_;
     int width_ = 0, height_ = 0;
     bool valid_ = false;
+    std::optional<PaletteBlock> paletteBlock_;
 };
 
 } // namespace tsl

@@ -40,7 +40,7 @@ void AnimTilesView::setDocument(LevelDocument* document)
 
 void AnimTilesView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
-    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Don't Look Here"));
+    drawCaptionTitle(painter, rect, QStringLiteral("Don't Look Here"));
 }
 
 void AnimTilesView::captionCommand(int id)

@@ -229,6 +229,17 @@ void CanvasView::finishCaption()
     update();
 }
 
+void CanvasView::closeDropDown()
+{
+    if (!caption_.listOpen())
+        return;
+    caption_.closeList();
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    setCaptionTooltip(-1);
+    update();
+}
+
 void CanvasView::setHot(bool hot)
 {
     if (hot_ == hot)
@@ -432,6 +443,10 @@ void CanvasView::wheelEvent(QWheelEvent* event)
 
 void CanvasView::keyPressEvent(QKeyEvent* event)
 {
+    if (caption_.listOpen() && event->key() == Qt::Key_Escape) {
+        closeDropDown();
+        return;
+    }
     const ScrollModel::Point pos = scroll_.position();
     const int step = scroll_.lineStep();
     switch (event->key()) {

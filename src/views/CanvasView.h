@@ -49,6 +49,11 @@ public:
     const ViewFrame& frame() const { return frame_; }
     const CaptionStrip& captionStrip() const { return caption_; }
     QRect clientRect() const;
+    // Where the caption's title may draw: from the left edge to a gap before
+    // the controls. A narrow view shortens the title, then drops it; the
+    // controls always keep their place.
+    QRect captionTitleRect() const;
+    static constexpr int kTitleGap = 6;
     bool isHot() const { return hot_; }
     CaptionDrag captionDrag() const { return captionDrag_; }
 
@@ -59,6 +64,10 @@ public:
                      const std::vector<std::string>* list, int* selection);
     void addSeparator();
     void finishCaption();
+    // Closes an open drop-down list without choosing, and lets the mouse go
+    // (the open list holds it): before a dialog opens, on Escape.
+    void closeDropDown();
+    bool dropDownOpen() const { return caption_.listOpen(); }
 
     // Hover activation (called by the HoverTracker).
     void setHot(bool hot);
@@ -73,7 +82,11 @@ public:
 
 protected:
     // What the views override; the base versions do nothing.
+    // `rect` is captionTitleRect(); the painter is clipped to it.
     virtual void drawCaptionText(QPainter& painter, const QRect& rect);
+    // Draws a title in `rect`: whole when it fits, else shortened with an
+    // ellipsis, and not at all when not even its first word fits.
+    static void drawCaptionTitle(QPainter& painter, const QRect& rect, const QString& title);
     virtual void viewActivated() {}
     virtual void viewDeactivated() {}
     virtual void canvasMouseMove(int x, int y, Qt::MouseButtons buttons) {}

@@ -6,6 +6,7 @@
 #include "views/ViewResources.h"
 
 #include <QPaintEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
@@ -60,6 +61,28 @@ void CanvasView::drawCaptionText(QPainter&, const QRect&)
 {
 }
 
+QRect CanvasView::captionTitleRect() const
+{
+    const int controlsLeft = caption_.controls().empty() ? width() : caption_.rect(width()).left;
+    return QRect(0, 0, std::max(controlsLeft - kTitleGap, 0), ViewFrame::kCaptionHeight - 1);
+}
+
+void CanvasView::drawCaptionTitle(QPainter& painter, const QRect& rect, const QString& title)
+{
+    constexpr int kIndent = 6;
+    const QRect room = rect.adjusted(kIndent, 2, 0, 0);
+    if (room.width() <= 0)
+        return;
+    const QFontMetrics metrics(painter.font());
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, room.width());
+    // "Til..." says nothing: a title is shortened only while its first word
+    // stays whole, else it goes before the controls do.
+    const int firstWord = title.indexOf(QLatin1Char(' '));
+    if (shown != title && shown.size() - 1 < (firstWord < 0 ? title.size() : firstWord))
+        return;
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, shown);
+}
+
 void CanvasView::paintCanvas(QPainter& painter, const QRect& client)
 {
     painter.fillRect(client, kCanvasBackground);
@@ -100,8 +123,7 @@ void CanvasView::paintCaption(QPainter& painter)
     painter.setPen(kBorderColour.lighter(140));
     painter.drawLine(0, ViewFrame::kCaptionHeight - 1, w - 1, ViewFrame::kCaptionHeight - 1);
 
-    const ViewRect controls = caption_.rect(w);
-    QRect titleRect(0, 0, std::max(controls.left, 0), ViewFrame::kCaptionHeight - 1);
+    const QRect titleRect = captionTitleRect();
     painter.save();
     painter.setClipRect(titleRect);
     painter.setPen(kTitleColour);

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace tsl {
 
 namespace {
@@ -22,7 +24,37 @@ int colourIndex(QRgb colour)
     }
 }
 
+// The shadow lies one pixel right of the text: the text may be 31 wide.
+constexpr int kLabelWidth = 31;
+constexpr int kSmallestLabelPixels = 9;
+
 } // namespace
+
+FittedLabelLine fitLabelLine(const QString& line)
+{
+    FittedLabelLine fitted{line, ViewResources::get().cellLabel};
+    while (QFontMetrics(fitted.font).horizontalAdvance(line) > kLabelWidth &&
+           fitted.font.pixelSize() > kSmallestLabelPixels)
+        fitted.font.setPixelSize(fitted.font.pixelSize() - 1);
+    const QFontMetrics metrics(fitted.font);
+    if (metrics.horizontalAdvance(line) > kLabelWidth)
+        fitted.text = metrics.elidedText(line, Qt::ElideRight, kLabelWidth);
+    return fitted;
+}
+
+std::pair<std::string, std::string> labelLinesOf(const std::string& name)
+{
+    if (fitLabelLine(QString::fromLatin1(name.c_str())).font.pixelSize() >= ViewResources::get().cellLabel.pixelSize())
+        return {name, std::string()};
+    std::size_t split = std::string::npos;
+    const auto offCentre = [&name](std::size_t at) { return std::abs(2 * int(at) - int(name.size())); };
+    for (std::size_t blank = name.find(' '); blank != std::string::npos; blank = name.find(' ', blank + 1))
+        if (split == std::string::npos || offCentre(blank) < offCentre(split))
+            split = blank;
+    if (split == std::string::npos)
+        return {name, std::string()};
+    return {name.substr(0, split), name.substr(split + 1)};
+}
 
 QRgb eventLabelColour(std::uint32_t eventWord)
 {
@@ -50,17 +82,19 @@ void EventLabelCache::render(Overlay& overlay)
         lines << QString::fromLatin1(overlay.line2.c_str());
     {
         QPainter painter(&image);
-        const QFont& font = ViewResources::get().cellLabel;
-        painter.setFont(font);
-        const QFontMetrics metrics(font);
+        const int fullSize = ViewResources::get().cellLabel.pixelSize();
         int y = lines.size() == 2 ? 2 : 9;
         for (const QString& line : lines) {
-            const int w = metrics.horizontalAdvance(line);
-            const QRect shadow(17 - w / 2, y + 1, w + 2, 16);
+            const FittedLabelLine fitted = fitLabelLine(line);
+            painter.setFont(fitted.font);
+            const int w = QFontMetrics(fitted.font).horizontalAdvance(fitted.text);
+            // A smaller font keeps the line's middle where the full size has it.
+            const int top = y + (fullSize - fitted.font.pixelSize()) / 2;
+            const QRect shadow(17 - w / 2, top + 1, w + 2, 16);
             painter.setPen(Qt::black);
-            painter.drawText(shadow, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+            painter.drawText(shadow, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, fitted.text);
             painter.setPen(QColor::fromRgb(overlay.colour));
-            painter.drawText(shadow.translated(-1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+            painter.drawText(shadow.translated(-1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, fitted.text);
             y += 14;
         }
     }

@@ -5,11 +5,14 @@
 // thousand labels, so each label - its one or two lines, with their shadow,
 // in one colour - is drawn once into a 32 x 32 overlay, and a cell then
 // takes the overlay in one pass over its pixels.
+#include <QFont>
 #include <QRgb>
+#include <QString>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tsl {
@@ -19,6 +22,21 @@ class DibSurface;
 // The colour of an event's label, by its difficulty (bits 8 and 9): white,
 // yellow, red, magenta.
 QRgb eventLabelColour(std::uint32_t eventWord);
+
+// A label line as it is drawn in a cell: the label font (Arial, 14 pixels)
+// when the line fits; else the font made smaller, down to 9 pixels, until
+// it fits; a line that does not fit even then loses its end to an
+// ellipsis. So a name stays readable and never reaches a neighbour cell.
+struct FittedLabelLine {
+    QString text;
+    QFont font;
+};
+FittedLabelLine fitLabelLine(const QString& line);
+
+// A name as the lines of a label: one line when it fits the cell at the full
+// label size, else, when it has several words, two lines split at the blank
+// nearest its middle (each then fitted on its own).
+std::pair<std::string, std::string> labelLinesOf(const std::string& name);
 
 class EventLabelCache {
 public:

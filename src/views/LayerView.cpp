@@ -74,15 +74,31 @@ void LayerView::setShowMask(bool on)
 
 void LayerView::setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY)
 {
-    if (index != layerIndex_)
+    const bool switched = index != layerIndex_ && index >= 0 && index < int(layerPositions_.size());
+    if (switched) {
         endSelecting();
+        if (layerIndex_ >= 0 && layerIndex_ < int(layerPositions_.size())) {
+            const ScrollModel::Point pos = scroll().position();
+            layerPositions_[std::size_t(layerIndex_)] =
+                QPoint(int(std::int64_t(pos.x) * 32 / tileSize_), int(std::int64_t(pos.y) * 32 / tileSize_));
+        }
+    }
     layerIndex_ = index;
     layerName_ = name;
     widthCells_ = widthCells;
     heightCells_ = heightCells;
     tileX_ = tileX;
     tileY_ = tileY;
-    refresh();
+    refresh(); // the new size clamps the position: a small layer would move every other one
+    if (switched) {
+        if (const std::optional<QPoint>& kept = layerPositions_[std::size_t(index)])
+            scrollTo(std::int64_t(kept->x()) * tileSize_ / 32, std::int64_t(kept->y()) * tileSize_ / 32);
+    }
+}
+
+void LayerView::forgetLayerPositions()
+{
+    layerPositions_.fill(std::nullopt);
 }
 
 std::string LayerView::captionText() const
@@ -102,7 +118,7 @@ std::string LayerView::captionText() const
 
 void LayerView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
-    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
+    drawCaptionTitle(painter, rect, QString::fromLatin1(captionText().c_str()));
 }
 
 bool LayerView::captionButtonChosen(int iconId) const

@@ -16,8 +16,10 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace tsl {
@@ -44,6 +46,9 @@ public:
     // The layer shown: its index, what the caption shows and its size in cells.
     void setLayer(int index, const std::string& name, int widthCells, int heightCells, bool tileX, bool tileY);
     int layerIndex() const { return layerIndex_; }
+    // Each layer keeps the place it was scrolled to: switching back to a
+    // layer returns there. Another level starts afresh.
+    void forgetLayerPositions();
     std::string captionText() const;
     // Idle work: repaints the visible animated cells whose frame has changed.
     void redrawAnimatedTiles();
@@ -122,6 +127,7 @@ private:
     void moveCursor(int contentX, int contentY);
     void endSelecting();
     void pasteBrushAtCursor();
+    void pasteBrushAt(QPoint cell);
     void feedStatus();
     void panTo(int x, int y);
     // Writes an event word into a cell of the sprite layer as one undo step, when it differs.
@@ -139,6 +145,9 @@ private:
     bool showEvents_ = true;
     bool showMask_ = false;
     std::string layerName_;
+    // Where each layer was left, in pixels of full-size cells (so a zoom in
+    // between keeps the place); none for a layer not left since the level came.
+    std::array<std::optional<QPoint>, 8> layerPositions_;
     int widthCells_ = 0, heightCells_ = 0;
     bool tileX_ = false, tileY_ = false;
 
@@ -150,6 +159,7 @@ private:
     bool tabDown_ = false;
     bool panning_ = false;
     bool pressPanned_ = false; // the left button went down for a pan: it paints nothing
+    bool stroking_ = false;    // the left button paints; cursor_ is where the stroke last painted
     QPoint panGrip_; // the content point held under the pointer
 };
 

@@ -2,6 +2,7 @@
 // the left button, Tab-drag panning, the selection and the keys, and the
 // event commands of the Layers menu.
 #include "commands/CommandIds.h"
+#include "drawing/CellLine.h"
 #include "level/LevelDocument.h"
 #include "views/LayerView.h"
 #include "views/ViewCommandSink.h"
@@ -121,10 +122,23 @@ void LayerView::canvasMouseMove(int x, int y, Qt::MouseButtons buttons)
         return;
     }
     const ScrollModel::Point pos = scroll().position();
+    const QPoint from = cursor_;
     moveCursor(x + pos.x, y + pos.y);
     feedStatus();
-    if ((buttons & Qt::LeftButton) && !pressPanned_)
-        pasteBrushAtCursor(); // dragging paints
+    if (!(buttons & Qt::LeftButton) || pressPanned_) {
+        stroking_ = false;
+        return;
+    }
+    if (!stroking_) { // the button came down outside the view, or this is the click
+        stroking_ = true;
+        pasteBrushAt(cursorCell());
+        return;
+    }
+    // Dragging paints every cell between the last position and this one,
+    // however far apart the two pointer messages are.
+    const std::vector<GridCell> cells = cellsAlongLine(from.x(), from.y(), cursor_.x(), cursor_.y(), tileSize_);
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        pasteBrushAt(QPoint(int(cells[i].x), int(cells[i].y)));
 }
 
 void LayerView::canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers)
@@ -140,12 +154,14 @@ void LayerView::canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers)
         grabMouse();
         return;
     }
+    stroking_ = false;
     canvasMouseMove(x, y, Qt::LeftButton); // a click paints once
 }
 
 void LayerView::canvasLeftButtonUp(int, int, Qt::KeyboardModifiers)
 {
     pressPanned_ = false;
+    stroking_ = false;
     if (panning_) {
         panning_ = false;
         releaseMouse();
@@ -177,6 +193,7 @@ void LayerView::viewDeactivated()
         invalidateCells(previewCells());
     }
     endSelecting();
+    stroking_ = false;
     if (panning_) {
         panning_ = false;
         releaseMouse();
@@ -195,9 +212,13 @@ void LayerView::endSelecting()
 
 void LayerView::pasteBrushAtCursor()
 {
+    pasteBrushAt(cursorCell());
+}
+
+void LayerView::pasteBrushAt(QPoint cell)
+{
     if (!hasLayer() || !document_->brush.valid())
         return;
-    const QPoint cell = cursorCell();
     if (document_->brush.paste(*document_, layerIndex_, cell.x(), cell.y(), shiftDown()))
         invalidateCells(QRect(cell, QSize(document_->brush.width(), document_->brush.height())));
 }

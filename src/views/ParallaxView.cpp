@@ -52,7 +52,7 @@ std::string ParallaxView::captionText() const
 
 void ParallaxView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
-    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(captionText().c_str()));
+    drawCaptionTitle(painter, rect, QString::fromLatin1(captionText().c_str()));
 }
 
 void ParallaxView::captionCommand(int id)

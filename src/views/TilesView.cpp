@@ -55,7 +55,7 @@ int TilesView::shownTiles() const
 
 void TilesView::drawCaptionText(QPainter& painter, const QRect& rect)
 {
-    painter.drawText(rect.adjusted(6, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Tileset "));
+    drawCaptionTitle(painter, rect, QStringLiteral("Tileset"));
 }
 
 void TilesView::captionCommand(int id)
@@ -86,6 +86,7 @@ void TilesView::setDocument(LevelDocument* document)
     if (cell_)
         cell_->create(TileSize, TileSize, 32);
     selecting_ = false;
+    framed_.reset();
     update();
 }
 

@@ -10,6 +10,7 @@
 // TilesViewPaint.cpp the palette and its overlays; TilesViewInput.cpp the
 // mouse and the keys.
 #include "drawing/DibSurface.h"
+#include "level/TileBrush.h"
 #include "level/TileWord.h"
 #include "views/CanvasView.h"
 #include "views/EventLabelCache.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tsl {
 
@@ -53,6 +55,12 @@ public:
     // the type chosen (0..127) or -1 to keep it.
     using TileTypeChooser = std::function<int(int type)>;
     void setTileTypeChooser(TileTypeChooser chooser) { chooseTileType_ = std::move(chooser); }
+
+    // Frames the palette block the brush came from, also when another view
+    // changed the brush (an idle step): repaints the old and the new frame.
+    void followBrush();
+    // The cells framed now (columns, rows); empty for none.
+    QRect framedCells() const;
 
     // The cell under the pointer (column, row), from the last pointer message.
     QPoint cursorCell() const { return cursor_; }
@@ -102,6 +110,7 @@ private:
     int overlay_ = 0;
     int tileCount_ = 0;
 
+    std::optional<TileBrush::PaletteBlock> framed_; // as painted
     QPoint cursor_{0, 0}; // cell
     bool selecting_ = false;
     QPoint anchor_, end_;

@@ -104,11 +104,13 @@ void TilesView::finishSelecting(QPoint end)
         document_->brush.fromTileRange(block.width(), block.height(),
                                        std::uint32_t(block.left() + kColumns * block.top()), document_->tileset);
     invalidateCells(block);
+    followBrush();
 }
 
 void TilesView::pickSingle(std::uint32_t word)
 {
     document_->brush.fromTileRange(1, 1, word, document_->tileset);
+    followBrush();
 }
 
 void TilesView::canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers)

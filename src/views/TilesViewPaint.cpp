@@ -8,10 +8,9 @@
 #include "level/TileTypeNames.h"
 #include "views/SurfaceImage.h"
 #include "views/TilesView.h"
-#include "views/ViewResources.h"
 
-#include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 
 namespace tsl {
 
@@ -23,12 +22,10 @@ const Rgb kBackground{32, 24, 80};
 
 void TilesView::drawTypeLabel(int type)
 {
-    const QFontMetrics metrics(ViewResources::get().cellLabel);
-    // The first ten characters, shortened until the name fits in the cell.
-    QString name = QString::fromLatin1(typeNames_ ? typeNames_->name(type).c_str() : "").left(10);
-    while (!name.isEmpty() && metrics.horizontalAdvance(name) >= 32)
-        name.chop(1);
-    typeLabels_.draw(*cell_, std::uint32_t(type), name.toLatin1().toStdString(), "", qRgb(255, 255, 255));
+    // The whole name, on two lines when it has several words and is too
+    // wide for one (cutting it to the width left "Wat" of "Water").
+    const std::pair<std::string, std::string> lines = labelLinesOf(typeNames_ ? typeNames_->name(type) : std::string());
+    typeLabels_.draw(*cell_, std::uint32_t(type), lines.first, lines.second, qRgb(255, 255, 255));
 }
 void TilesView::paintTile(int slot, int x, int y, bool inverted)
 {
@@ -81,6 +78,37 @@ void TilesView::paintCanvas(QPainter& painter, const QRect& client)
                 paintTile(column + kColumns * row, column * 32 - pos.x, row * 32 - pos.y,
                           selection.contains(column, row));
     painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
+    // The brush's own tiles: a black and a white line, seen on any tile.
+    const QRect framed = framedCells();
+    if (!framed.isEmpty()) {
+        const QRect outer(client.left() + framed.left() * 32 - pos.x, client.top() + framed.top() * 32 - pos.y,
+                          framed.width() * 32, framed.height() * 32);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+    }
+}
+
+QRect TilesView::framedCells() const
+{
+    if (!framed_)
+        return {};
+    return QRect(int(framed_->firstSlot % kColumns), int(framed_->firstSlot / kColumns), framed_->width,
+                 framed_->height);
+}
+
+void TilesView::followBrush()
+{
+    std::optional<TileBrush::PaletteBlock> now;
+    if (document_ && document_->brush.valid())
+        now = document_->brush.paletteBlock();
+    if (now == framed_)
+        return;
+    invalidateCells(framedCells());
+    framed_ = now;
+    invalidateCells(framedCells());
 }
 
 } // namespace tsl

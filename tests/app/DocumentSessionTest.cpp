@@ -1,11 +1,14 @@
 #include "FakeFrameDocument.h"
 #include "app/DocumentSession.h"
+#include "platform/Files.h"
+#include "platform/PathNames.h"
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -88,8 +91,34 @@ TEST(DocumentSession, YesOnAnUntitledLevelAsksForANameAndThenGoesOn)
     s.chooser.toSave.push_back("/levels/new level");
     EXPECT_TRUE(s.session.fileNew());
     EXPECT_EQ(s.prompter.shown[0].text, "Save changes to Untitled?\n");
-    EXPECT_EQ(s.chooser.suggested, std::vector<std::string>{"Untitled.qmp"});
+    ASSERT_EQ(s.chooser.suggested.size(), 1u);
+    EXPECT_EQ(fileNameOf(s.chooser.suggested[0]), "Untitled.qmp");
     EXPECT_EQ(s.document.calls, (std::vector<std::string>{"save /levels/new level.qmp", "new"}));
+}
+
+// The file dialog resolves a bare name against the current folder, which
+// is the program folder: a new level would be offered a place beside the
+// executables.
+TEST(DocumentSession, SaveAsForANewLevelStartsWhereTheLastLevelWasOrAtHome)
+{
+    test::TempDir home, levels;
+    std::filesystem::create_directory(levels.file("castle"));
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    Session s;
+    s.session.fileSaveAs(); // cancelled
+    s.recent.add(levels.file("castle/keep.qmp"));
+    s.session.fileSaveAs();
+    s.recent.add(levels.file("gone/old.qmp")); // its folder is gone: home again
+    s.session.fileSaveAs();
+    EXPECT_EQ(s.chooser.suggested, (std::vector<std::string>{home.file("Untitled.qmp"),
+                                                             canonicalPath(levels.file("castle/Untitled.qmp")),
+                                                             home.file("Untitled.qmp")}));
+    if (oldHome)
+        ::setenv("HOME", keptHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 TEST(DocumentSession, SaveWithoutAPathAsksAndCancelWritesNothing)

@@ -711,3 +711,77 @@ TEST(EditorApplication, TheEKeyPicksAnEventForTheCellUnderThePointer)
 
 } // namespace
 } // namespace tsl
+
+namespace tsl {
+namespace {
+
+// 4 -> 8 -> 4 comes back to where layer 4 was, although the small layer 8
+// cannot scroll that far; a zoom in between keeps the place too.
+TEST(EditorApplication, EachLayerKeepsItsPlace)
+{
+    AppFixture f;
+    const std::string level = f.folder.file("places.qmp");
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument doc(quiet, status);
+        doc.layer(3).resize(200, 200);
+        doc.layer(4).resize(100, 100);
+        doc.layer(7).resize(10, 10);
+        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
+    }
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(level), std::nullopt);
+    MainWindow& frame = *app.frame();
+    frame.resize(1024, 768);
+    QApplication::processEvents();
+    LayerView& view = frame.layerView();
+    view.scrollTo(1000, 2000);
+    frame.onCommand(cmd::selectLayer(8));
+    EXPECT_EQ(view.scroll().position(), (ScrollModel::Point{0, 0}));
+    frame.onCommand(cmd::selectLayer(4));
+    EXPECT_EQ(view.scroll().position(), (ScrollModel::Point{1000, 2000}));
+
+    frame.onCommand(cmd::selectLayer(5));
+    view.scrollTo(640, 320);
+    frame.onCommand(cmd::selectLayer(4));
+    EXPECT_EQ(view.scroll().position(), (ScrollModel::Point{1000, 2000}));
+    frame.onCommand(cmd::Zoom50);
+    frame.onCommand(cmd::selectLayer(5));
+    EXPECT_EQ(view.scroll().position(), (ScrollModel::Point{320, 160}));
+
+    // Another level: its layers start where the level puts them, not where
+    // the last level's were.
+    ASSERT_TRUE(frame.session().openFile(level));
+    frame.onCommand(cmd::selectLayer(5));
+    EXPECT_EQ(view.scroll().position(), (ScrollModel::Point{0, 0}));
+}
+
+// Choosing another tileset marks the level modified, and the title shows it
+// at once, not only after the next dialog.
+TEST(EditorApplication, TheTitleShowsTheMarkAsSoonAsAnotherTilesetIsChosen)
+{
+    AppFixture f;
+    f.writeConfig("[TileSets]\nAmount=1\n1=\"Mine.qmt\", \"My tiles\", \"\", \"\", No\n[srEvents]\nAmount=0\n");
+    EditorApplication app(f.environment());
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
+    MainWindow& frame = *app.frame();
+    ASSERT_FALSE(frame.isWindowModified());
+    ASSERT_TRUE(frame.onTilesetChosen);
+    frame.onTilesetChosen(1, "My tiles"); // the file is missing: the level names it all the same
+    EXPECT_TRUE(app.document()->isModified());
+    EXPECT_TRUE(frame.isWindowModified());
+
+    // A change that reached no view still shows on the next idle step.
+    app.document()->setModified(false);
+    app.onIdle(1);
+    EXPECT_FALSE(frame.isWindowModified());
+    app.document()->setModified(true);
+    app.onIdle(1);
+    EXPECT_TRUE(frame.isWindowModified());
+}
+
+} // namespace
+} // namespace tsl

@@ -1,9 +1,16 @@
 // Help: the page path of a topic, the browser failure message, the compiled
 // help viewer's window placement and its load-once rule.
+#include "app/HelpBrowserWindow.h"
 #include "app/HelpLauncher.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -178,6 +185,69 @@ TEST(Help, DesktopWithoutAnyHandlerGivesTheBrowserMessage)
     help.help("View_Parallax");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, HelpLauncher::browserFailure("/opt/tessellate/TSLHelp/View_Parallax.htm"));
+}
+
+} // namespace
+} // namespace tsl
+
+namespace tsl {
+namespace {
+
+// No web browser on the machine: F1 and the Help buttons show the bundled
+// page in the editor's own window, whose links lead to the other pages.
+TEST(Help, WithoutABrowserThePagesShowInTheBuiltInWindow)
+{
+    OpenerFixture f;
+    f.opens = false;
+    QWidget owner;
+    HelpLauncher help(std::string(TESSELLATE_SOURCE_DIR) + "/data/", false, f.prompter, f.opener());
+    help.setBuiltInViewer(builtInHelpViewer(&owner));
+    help.help("Index");
+    EXPECT_TRUE(f.prompter.shown.empty());
+    const auto windows = owner.findChildren<HelpBrowserWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    HelpBrowserWindow* window = windows.front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    QTextBrowser* browser = window->browser();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("Index.htm"));
+
+    // A click on the contents' link to the layer view's page.
+    QApplication::processEvents();
+    const QTextCursor link = browser->document()->find(QStringLiteral("The layer view"));
+    ASSERT_FALSE(link.isNull());
+    QTextCursor inside(browser->document());
+    inside.setPosition(link.selectionStart() + 3);
+    const QPoint point = browser->cursorRect(inside).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("View_Layer.htm"));
+    EXPECT_NE(browser->toPlainText().indexOf(QStringLiteral("layer")), -1);
+
+    // The next topic goes to the same window; Back returns to the contents.
+    help.help("srEvents");
+    EXPECT_EQ(owner.findChildren<HelpBrowserWindow*>().size(), 1);
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("srEvents.htm"));
+    browser->backward();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("View_Layer.htm"));
+
+    // A Help button of a modal dialog: the window is the dialog's, so the
+    // dialog does not keep the mouse and keys from it.
+    QDialog dialog(&owner);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    help.help("SetEvent");
+    const auto shown = dialog.findChildren<HelpBrowserWindow*>();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front()->isVisible());
+    EXPECT_EQ(shown.front()->browser()->source().fileName(), QStringLiteral("SetEvent.htm"));
+    dialog.close();
+
+    // A topic without a page: the message, as before.
+    help.help("NoSuchTopic");
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_NE(f.prompter.shown[0].text.find("NoSuchTopic.htm"), std::string::npos);
 }
 
 } // namespace

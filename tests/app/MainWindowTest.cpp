@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
 #include "views/AnimTilesView.h"
+#include "views/CanvasView.h"
 #include "views/PaneSplitter.h"
 #include "views/LayerView.h"
 #include "views/ParallaxView.h"
@@ -95,6 +96,35 @@ TEST(MainWindow, FirstStartPaneGeometry)
     EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->layerView()), 59649);
     EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->animTilesView()), 59664);
     EXPECT_EQ(PaneSplitter::paneIdOf(&f.frame->parallaxView()), 59665);
+}
+
+// 800 x 600 is the smallest screen the editor supports: there every pane
+// keeps a row of cells under its caption and the right column its caption
+// buttons, also with splits stored from a larger window; the window cannot
+// be made smaller than that allows.
+TEST(MainWindow, SmallWindowsKeepEveryPaneUsable)
+{
+    FrameFixture f;
+    f.settings.writeString(MainWindow::kLayoutSection, "TopLeftPaneH", "900");
+    f.settings.writeString(MainWindow::kLayoutSection, "TopRightPaneH", "950");
+    f.create();
+    auto checkPanes = [&f](const char* when) {
+        for (CanvasView* view : {static_cast<CanvasView*>(&f.frame->tilesView()),
+                                 static_cast<CanvasView*>(&f.frame->animTilesView()),
+                                 static_cast<CanvasView*>(&f.frame->layerView()),
+                                 static_cast<CanvasView*>(&f.frame->parallaxView())}) {
+            EXPECT_GE(view->height(), PaneGrid::kUsablePaneHeight) << when;
+            EXPECT_GE(view->width(), view->captionStrip().totalWidth()) << when << ": the caption's controls fit";
+        }
+    };
+    f.frame->show();
+    f.frame->resize(800, 600);
+    QApplication::processEvents();
+    checkPanes("800 x 600");
+    EXPECT_LE(f.frame->minimumSizeHint().width(), 800);
+    f.frame->resize(400, 150);
+    QApplication::processEvents();
+    checkPanes("made as small as it goes");
 }
 
 TEST(MainWindow, DraggingASplitToTheTopKeepsACaptionAndIsStoredOnClose)

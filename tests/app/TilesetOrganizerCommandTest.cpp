@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tsl {
@@ -86,6 +87,62 @@ TEST(TilesetOrganizerCommand, TheLevelShowsItsTilesetRebuiltWithoutReopening)
         EXPECT_EQ(listener.refreshes, refreshesBefore + (c.tileCount == 3 ? 0 : 1));
         EXPECT_EQ(h.doc->properties.tilesetName, "Rocks.QMT");
     }
+}
+
+// The list as the configuration file holds it now.
+std::vector<std::string> descriptionsIn(const std::string& configPath, const std::string& programFolder)
+{
+    TilesetList stored;
+    stored.load(configPath, programFolder);
+    std::vector<std::string> descriptions;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        descriptions.push_back(stored.at(i).description);
+    return descriptions;
+}
+
+TEST(TilesetOrganizerCommand, TheListReachesTheConfigurationAfterABuildAndWhenTheOrganizerCloses)
+{
+    // Nothing waits for the clean exit that used to write the list: a crash
+    // after the organizer would lose the entries added in it.
+    test::TempDir folder;
+    std::filesystem::create_directory(folder.file("Tiles"));
+    imagewrite::writeBytes(folder.file("Tiles/moss.pcx"), test::encodePcx(test::makePicture(320, 64, 5)));
+    const std::string config = folder.file("QMP.ini");
+    writeFileSafely(config, std::vector<std::uint8_t>{'[', 'E', 'v', 'e', 'n', 't', 's', ']', '\n'});
+    test::DocHarness h;
+    h.doc->setProgramFolder(folder.path());
+
+    TilesetList list; // as added in the organizer: only in memory so far
+    for (const char* name : {"Moss", "Fern"}) {
+        TilesetList::setSources(list.addEntry(), "moss.pcx", "");
+        list.at(list.size() - 1).description = name;
+        list.at(list.size() - 1).fileName = std::string(name) + ".qmt";
+    }
+    std::vector<std::string> afterBuild;
+    test::whenModal<TilesetOrganizerDialog>([&](TilesetOrganizerDialog& organizer) {
+        test::whenModal<TilesetCompilerDialog>([](TilesetCompilerDialog& build) {
+            if (!build.finished())
+                return false;
+            build.okButton()->click();
+            return true;
+        });
+        organizer.listView()->findItems(QStringLiteral("Moss"), Qt::MatchExactly, 0).front()->setSelected(true);
+        organizer.buildButton()->click();
+        afterBuild = descriptionsIn(config, folder.path());
+        // Remove "Fern", then OK.
+        organizer.listView()->clearSelection();
+        organizer.listView()->findItems(QStringLiteral("Fern"), Qt::MatchExactly, 0).front()->setSelected(true);
+        organizer.removeButton()->click();
+        organizer.okButton()->click();
+        return true;
+    });
+    h.prompter.answers = {PromptAnswer::Yes}; // the removal question
+    runTilesetOrganizer({nullptr, list, *h.doc, folder.path(), folder.file("Tiles/"), h.prompter, {}, config});
+
+    std::sort(afterBuild.begin(), afterBuild.end());
+    EXPECT_EQ(afterBuild, (std::vector<std::string>{"Fern", "Moss"}));
+    EXPECT_EQ(descriptionsIn(config, folder.path()), std::vector<std::string>{"Moss"});
+    EXPECT_EQ(h.prompter.shown.size(), 1u) << "only the removal question, no message about the file";
 }
 
 } // namespace

@@ -40,11 +40,24 @@ TEST(PaneGrid, StoredHeightsAreUsedAndResizeKeepsTheSplit)
     grid.setSize(1000, 600);
     EXPECT_EQ(grid.upperHeight(0), 300);
     EXPECT_EQ(grid.lowerHeight(0), 600 - 2 - 2 - 300);
-    // A window too low for the split still leaves the lower pane a caption.
+    // A window too low for the stored split still leaves the lower pane a
+    // row of cells under its caption, and the upper one too.
     grid.setSize(1000, 200);
-    EXPECT_EQ(grid.lowerHeight(0), PaneGrid::kMinPaneHeight);
+    EXPECT_EQ(grid.lowerHeight(0), PaneGrid::kUsablePaneHeight);
+    EXPECT_EQ(grid.lowerHeight(1), PaneGrid::kUsablePaneHeight);
+    EXPECT_GE(grid.upperHeight(1), PaneGrid::kUsablePaneHeight);
+    grid.setSize(1000, PaneGrid::kMinimumHeight);
+    EXPECT_EQ(grid.upperHeight(0), PaneGrid::kUsablePaneHeight);
+    EXPECT_EQ(grid.lowerHeight(0), PaneGrid::kUsablePaneHeight);
     grid.setSize(1000, 800);
     EXPECT_EQ(grid.upperHeight(0), 300);
+    // A split dragged in a low window is the user's choice: down to a caption.
+    grid.setSize(1000, 200);
+    grid.setLowerHeight(0, 0);
+    EXPECT_EQ(grid.lowerHeight(0), PaneGrid::kMinPaneHeight);
+    // A stored upper pane of a caption stays so.
+    grid.setStoredUpperHeights(22, 200);
+    EXPECT_EQ(grid.upperHeight(0), PaneGrid::kMinPaneHeight);
 }
 
 TEST(PaneGrid, CaptionDragKeepsBothPanesACaptionHigh)

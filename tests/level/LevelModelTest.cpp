@@ -2,6 +2,7 @@
 #include "level/LevelDocument.h"
 #include "level/PasswordHash.h"
 #include "LevelTestSupport.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,22 @@ TEST(DocumentTest, TitlesFromB1Filename)
     EXPECT_EQ(doc.title(), "Castle.qmp - castle1.lev");
     doc.setB1Filename("castle2.lev", false);
     EXPECT_EQ(doc.title(), "castle2.lev");
+    doc.setB1Filename("", true); // a level without a name still shows its file
+    EXPECT_EQ(doc.title(), "Castle.qmp - Untitled");
+}
+
+TEST(DocumentTest, TheFirstSaveOfANewLevelTitlesItByItsFileAsOpeningItDoes)
+{
+    test::TempDir dir;
+    DocHarness h;
+    LevelDocument& doc = *h.doc;
+    doc.newLevel();
+    ASSERT_EQ(doc.title(), "Untitled");
+    ASSERT_TRUE(doc.saveLevel(dir.file("meadow.qmp"))) << h.prompter.last();
+    EXPECT_EQ(doc.title(), "meadow.qmp - Untitled");
+    DocHarness again;
+    ASSERT_TRUE(again.doc->openLevel(dir.file("meadow.qmp")));
+    EXPECT_EQ(again.doc->title(), doc.title());
 }
 
 TEST(DocumentTest, PasswordAndDeleteContents)

@@ -4,6 +4,10 @@
 #include "PaletteTestSupport.h"
 #include "drawing/TileDrawing.h"
 #include "level/TileTypeNames.h"
+#include "views/EventLabelCache.h"
+#include "views/ViewResources.h"
+
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,72 @@ TEST(TilesView, PickingRangesIntoTheBrush)
     EXPECT_FALSE(f.tiles.selecting());
 }
 
+// The palette shows where the brush came from: a black and a white line
+// around the tile or block, whichever view made the brush.
+TEST(TilesView, FramesTheTilesTheBrushCameFrom)
+{
+    PaletteFixture f;
+    const QRgb black = 0x000000u, white = 0xFFFFFFu;
+    EXPECT_TRUE(f.tiles.framedCells().isEmpty());
+    f.move(f.tiles, 1, 0);
+    f.press(f.tiles, 1, 0);
+    f.move(f.tiles, 2, 1, Qt::LeftButton);
+    f.release(f.tiles, 2, 1);
+    EXPECT_EQ(f.tiles.framedCells(), QRect(1, 0, 2, 2));
+    EXPECT_EQ(f.pixel(f.tiles, 1, 0, 0, 0), black);
+    EXPECT_EQ(f.pixel(f.tiles, 1, 0, 1, 1), white);
+    EXPECT_EQ(f.pixel(f.tiles, 2, 1, 31, 31), black);
+    EXPECT_EQ(f.pixel(f.tiles, 2, 0, 16, 0), black);      // the top edge runs across the block
+    EXPECT_EQ(f.pixel(f.tiles, 2, 0, 0, 16), pixel32(test::tileColour(2))); // no line inside it
+    EXPECT_EQ(f.pixel(f.tiles, 3, 0, 0, 0), pixel32(test::tileColour(3)));
+
+    // The layer view's comma key takes one tile (mirrored or not) as the brush.
+    f.doc.brush.fromTileRange(1, 1, 7 | TileMirrored, f.doc.tileset);
+    f.tiles.followBrush();
+    EXPECT_EQ(f.tiles.framedCells(), QRect(7, 0, 1, 1));
+    EXPECT_EQ(f.pixel(f.tiles, 7, 0, 0, 0), black);
+    EXPECT_EQ(f.pixel(f.tiles, 1, 0, 0, 0), pixel32(test::tileColour(1))); // the old frame is gone
+    f.doc.brush.flipHorizontal();
+    f.tiles.followBrush();
+    EXPECT_EQ(f.tiles.framedCells(), QRect(7, 0, 1, 1));
+
+    // A block grabbed from a layer, or no brush: no frame.
+    f.doc.brush.grab(f.doc.layer(SpriteLayerIndex), 0, 0, 2, 2);
+    f.tiles.followBrush();
+    EXPECT_TRUE(f.tiles.framedCells().isEmpty());
+    EXPECT_EQ(f.pixel(f.tiles, 7, 0, 0, 0), pixel32(test::tileColour(7)));
+    f.doc.brush.fromTileRange(1, 1, 5, f.doc.tileset);
+    f.doc.brush.clear();
+    f.tiles.followBrush();
+    EXPECT_TRUE(f.tiles.framedCells().isEmpty());
+}
+
+// Cutting a name until it fits left "Wat" of "Water" and "Ladd" of
+// "Ladder": a label is drawn smaller instead, and only a name too long even
+// then loses its end to an ellipsis.
+TEST(TilesView, LabelsAreShortenedToFitTheirCell)
+{
+    PaletteFixture f; // the application and its fonts
+    const QFont full = ViewResources::get().cellLabel;
+    for (const char* name : {"Water", "Ladder", "Beetle", "Spring", "Vine", "Normal"}) {
+        const FittedLabelLine fitted = fitLabelLine(QString::fromLatin1(name));
+        EXPECT_EQ(fitted.text, QString::fromLatin1(name)) << name;
+        EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), 31) << name;
+        EXPECT_LE(fitted.font.pixelSize(), full.pixelSize()) << name;
+        EXPECT_GE(fitted.font.pixelSize(), 9) << name;
+    }
+    EXPECT_EQ(fitLabelLine(QStringLiteral("Vine")).font.pixelSize(), full.pixelSize()); // it fits as it is
+    using Lines = std::pair<std::string, std::string>;
+    EXPECT_EQ(labelLinesOf("Water Surface"), (Lines{"Water", "Surface"}));
+    EXPECT_EQ(labelLinesOf("Slope Right"), (Lines{"Slope", "Right"}));
+    EXPECT_EQ(labelLinesOf("A long type name"), (Lines{"A long", "type name"}));
+    EXPECT_EQ(labelLinesOf("Ladder"), (Lines{"Ladder", ""})); // one word: one line, drawn smaller
+    EXPECT_EQ(labelLinesOf("Ice"), (Lines{"Ice", ""}));
+    const FittedLabelLine longName = fitLabelLine(QStringLiteral("Extraordinarily long"));
+    EXPECT_TRUE(longName.text.endsWith(QChar(0x2026))) << longName.text.toStdString();
+    EXPECT_LE(QFontMetrics(longName.font).horizontalAdvance(longName.text), 31);
+}
+
 TEST(TilesView, OverlaysShowEventsTypesAndMasks)
 {
     PaletteFixture f;
@@ -109,7 +179,7 @@ TEST(TilesView, OverlaysShowEventsTypesAndMasks)
     EXPECT_EQ(f.pixel(f.tiles, 3, 0, 0, 31), halve32(plain3));
     EXPECT_GT(count(3, 0xFFFFFFu), 0);
 
-    // A long type name is cut until it fits in the cell.
+    // A long type name is shortened until it fits in the cell.
     names.names[3] = "Extraordinarily long";
     f.tiles.update();
     const QImage image = f.tiles.grab().toImage();

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Painting in a real window: the editor is started under Xvfb on a copy of the
 sample level; real pointer and key events (xdotool) take the tile under the
-pointer with the comma key, flip it with F, drag it across four cells, erase a
-fifth cell with Backspace and a click, and save with Ctrl+S. The saved file,
+pointer with the comma key, flip it with F, drag it across four cells, drag
+it across six cells of another row in a single pointer move (every cell
+between the two positions is painted), erase a fifth cell with Backspace and
+a click, and save with Ctrl+S. The saved file,
 read back by tessellate-cli, must differ from the original in exactly those
 cells (found from the layer and view position the file stores), and the
 editor must exit with code 0 when closed.
@@ -93,9 +95,13 @@ def client_size(shot, origin, window):
             extent(pixels(shot, origin[0] + 1, origin[1], 1, bottom)))
 
 
+FAST_ROW = 4      # the row below the picked cell that the fast drag crosses
+FAST_CELLS = 6
+
+
 def pick_filled_cell(level, size):
-    """A non-empty cell of the current layer in the view, with the three cells
-    to its right and the one two rows below it in the view too."""
+    """A non-empty cell of the current layer in the view, with the five cells
+    to its right and the rows down to the fast drag's in the view too."""
     layer = level["layers"][level["currentLayer"]]
     left, top = level["scrollX"], level["scrollY"]
 
@@ -103,9 +109,9 @@ def pick_filled_cell(level, size):
         cx, cy = x * TILE + TILE // 2, y * TILE + TILE // 2
         return left <= cx < left + size[0] and top <= cy < top + size[1]
 
-    for y in range(layer["height"] - 2):
-        for x in range(layer["width"] - 3):
-            if shown(x, y) and shown(x + 3, y + 2) and layer["tiles"][y * layer["width"] + x]:
+    for y in range(layer["height"] - FAST_ROW):
+        for x in range(layer["width"] - FAST_CELLS + 1):
+            if shown(x, y) and shown(x + FAST_CELLS - 1, y + FAST_ROW) and layer["tiles"][y * layer["width"] + x]:
                 return x, y
     raise Failure("no filled cell in the layer view (view %dx%d at %d, %d)" % (size + (left, top)))
 
@@ -114,10 +120,11 @@ def level_info(cli, path):
     return json.loads(run([cli, "info", path]))
 
 
-def expected_level(original, level, cell):
-    """The current layer's tiles and the event map as the strokes leave them.
-    A brush taken with the comma key carries the tile's default event (none
-    for an animated tile), which the strokes write on the sprite layer."""
+def expected_level(original, level, cell, fast_drag=True):
+    """The current layer's tiles and the event map as the strokes leave them
+    (with fast_drag, also the six cells of the one-move drag). A brush taken
+    with the comma key carries the tile's default event (none for an animated
+    tile), which the strokes write on the sprite layer."""
     layer_index = level["currentLayer"]
     layer = original["layers"][layer_index]
     width = layer["width"]
@@ -125,7 +132,9 @@ def expected_level(original, level, cell):
     x, y = cell
     word = tiles[y * width + x]
     flipped = word ^ MIRROR if word > 0 else word
-    strokes = [((x + dx, y), flipped) for dx in range(4)] + [((x, y + 2), 0)]
+    strokes = ([((x + dx, y), flipped) for dx in range(4)]
+               + [((x + dx, y + FAST_ROW), flipped) for dx in range(FAST_CELLS if fast_drag else 0)]
+               + [((x, y + 2), 0)])
     for (cx, cy), tile in strokes:
         tiles[cy * width + cx] = tile
         if layer_index == SPRITE_LAYER:
@@ -201,6 +210,11 @@ def check_painting(bin_dir, level, shot, log):
         for dx in range(1, 4):
             xdotool("mousemove", *centre(x + dx, y))
         xdotool("mouseup", 1)
+        # A fast drag: one pointer message from the first cell to the sixth.
+        xdotool("mousemove", *centre(x, y + FAST_ROW))
+        xdotool("mousedown", 1)
+        xdotool("mousemove", *centre(x + FAST_CELLS - 1, y + FAST_ROW))
+        xdotool("mouseup", 1)
         xdotool("mousemove", *centre(x, y + 2))
         xdotool("key", "BackSpace")        # an eraser
         xdotool("click", 1)
@@ -224,7 +238,8 @@ def check_painting(bin_dir, level, shot, log):
                 raise Failure("saving changed the level's %s" % key)
 
         close_editor(display, window, process)
-        return "layer %d, cell (%d, %d) word %#x mirrored over four cells, one erased; saved and read back" % (
+        return ("layer %d, cell (%d, %d) word %#x mirrored over four cells and over six in one move, "
+                "one erased; saved and read back") % (
             layer_index, x, y, word)
     finally:
         xwindow.release(display, process)

@@ -3,9 +3,10 @@
 of the sample level with autosave set to two seconds (through the user's
 settings), paints four cells and an erased one with real pointer and key
 events, waits until autosave has written its copy, and is killed with
-SIGKILL. Started again, it offers the copy; Recover (Alt+R) asks whether
-Save should write the original file, Yes (Alt+Y) opens it under the
-original name, Ctrl+S writes the original, and the file read back holds
+SIGKILL (and left a zombie, not waited for). Started again a second later,
+it offers the copy; Recover (Alt+R) asks whether Save should write the
+original file, Yes (Alt+Y) opens it under the original name, Ctrl+S writes
+the original, and the file read back holds
 exactly the painted cells. The recovery folder is empty once it has closed.
 
 Usage: real_window_recovery_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run)
@@ -89,8 +90,11 @@ def check_recovery(bin_dir, level, recovery, shot, log):
         wait_for(lambda: any(os.path.getmtime(c) >= painted for c in copies()), COPY_SECONDS,
                  "no autosave copy after painting")
         time.sleep(0.5)  # the note follows the level file
+        # Killed and not collected: the editor stays a zombie, as under a
+        # launcher that does not wait for it. A restart a second later must
+        # count it as ended.
         os.killpg(first.pid, signal.SIGKILL)
-        first.wait()
+        time.sleep(1.0)
 
         second = start(editor, [], bin_dir, log)
         dialog = display.wait_for("Recover Levels", WINDOW_SECONDS, lambda: second.poll() is None)
@@ -113,7 +117,7 @@ def check_recovery(bin_dir, level, recovery, shot, log):
         display.activate(window)
         time.sleep(SETTLE_SECONDS)
         saved = save_and_read(cli, level, SAVE_SECONDS)
-        layer_index, tiles, events, word = expected_level(original, shown, (x, y))
+        layer_index, tiles, events, word = expected_level(original, shown, (x, y), fast_drag=False)
         if saved["layers"][layer_index]["tiles"] != tiles or saved["events"] != events:
             raise Failure("the recovered level does not hold the painted cells")
         display.request_close(window.id)

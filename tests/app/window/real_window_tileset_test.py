@@ -8,9 +8,10 @@ entry. A click into the organizer's list and the typed name select the new
 row (screenshot SCREENSHOT_organizer.png), Alt+B builds it in "Building Tile Set" (screenshot SCREENSHOT_build.png),
 Enter closes that when the file is written and Escape the organizer. A click
 on the tiles view's tileset drop-down and one on "Orchard" give the level the
-new tileset; Ctrl+S saves. The saved level names Orchard.qmt, the tileset has
-as many tiles as the sample tileset built from the same picture, and QMP.ini
-keeps the entry after the editor exits with code 0.
+new tileset; Ctrl+S saves. QMP.ini holds the entry as soon as the organizer
+has closed; the saved level names Orchard.qmt, the tileset has as many tiles
+as the sample tileset built from the same picture, and QMP.ini keeps the
+entry after the editor exits with code 0.
 
 Usage: real_window_tileset_test.py BIN_DIR SCREENSHOT.png   (inside xvfb-run)
 """
@@ -157,6 +158,10 @@ def check_tileset(bin_dir, level, shot, log):
         wait_closed(display, "Building Tile Set")
         paint.xdotool("key", "Escape")
         wait_closed(display, ORGANIZER)
+        # Written when the organizer closed, not only at a clean exit: a
+        # crash from here on keeps the entry.
+        if DESCRIPTION not in tileset_descriptions(config):
+            raise Failure("QMP.ini does not hold the new entry once the organizer has closed")
 
         display.activate(window)
         time.sleep(0.3)

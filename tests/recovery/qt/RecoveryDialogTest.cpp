@@ -5,6 +5,7 @@
 #include "app/AboutDialog.h"
 #include "app/AutosaveDriver.h"
 #include "app/EditorApplication.h"
+#include "app/FrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "app/RecoveryDialog.h"
 #include "app/RecoveryLocation.h"
@@ -162,6 +163,7 @@ TEST_F(RecoveryDialogTest, RecoverOpensTheLevelUnderItsOriginalNameMarkedModifie
     EXPECT_EQ(level.pathName(), original);
     EXPECT_TRUE(level.isModified());
     EXPECT_EQ(level.layer(SpriteLayerIndex).tile(4, 5), 6);
+    EXPECT_EQ(app.frame()->status().paneText(0), "Ready"); // no reading or cache text stays behind
     // The copy is now this editor's: not offered again, replaced by its next copy.
     EXPECT_TRUE(folder.abandonedEntries().empty());
     Autosaver& autosaver = app.autosave()->autosaver();
