@@ -42,8 +42,13 @@ void EditorApplication::offerRecovery()
         if (!document_->openLevel(entry.levelPath))
             return false;
         const std::string original = entry.note ? entry.note->originalPath : std::string();
+        // A path that is not an ordinary file of the user's (a link, a file
+        // that may not be written, ...) is kept only by a deliberate Yes:
+        // Enter answers No there.
+        const PromptAnswer enter = originalPathRemark(original).empty() ? PromptAnswer::Yes : PromptAnswer::No;
         const bool keep = !original.empty()
-            && env_.prompter->ask(confirmOriginalPathText(original), PromptButtons::YesNo, PromptIcon::Question)
+            && env_.prompter->askWithDefault(confirmOriginalPathText(original), PromptButtons::YesNo,
+                                             PromptIcon::Question, enter)
                    == PromptAnswer::Yes;
         document_->setPathName(keep ? original : std::string());
         document_->setModified(true);

@@ -197,6 +197,7 @@ TEST_F(RecoveryDialogTest, AnOriginalPathIsUsedOnlyWhenTheUserConfirmsIt)
     EXPECT_EQ(shownOriginal.toStdString(), dir.file("aimed.qmp") + " (a symbolic link to " + dir.file("elsewhere.qmp") + ")");
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_NE(prompter.shown.back().text.find("(a symbolic link to"), std::string::npos) << prompter.last();
+    EXPECT_EQ(prompter.shown.back().enterAnswer, PromptAnswer::No); // a link is kept only by a deliberate Yes
     EXPECT_EQ(editor.app->document()->pathName(), "");
     EXPECT_TRUE(editor.app->document()->isModified());
     std::ifstream kept(dir.file("elsewhere.qmp"));
