@@ -5,11 +5,11 @@
 #include "cli/ThumbnailCommand.h"
 
 #include "cli/CliLevelReading.h"
+#include "cli/CliOutputs.h"
 #include "cli/JsonOutput.h"
 #include "image/PngWriter.h"
 #include "level/LevelDocument.h"
 #include "level/LevelThumbnail.h"
-#include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/StatusSink.h"
 
@@ -71,6 +71,8 @@ int runThumbnail(int argc, char** argv)
     if (!readLevelFile(doc, levelPath))
         return 1;
     doc.loadLevelTileset(doc.properties.tilesetName); // a missing one has said so and draws grey
+    if (!outputAllowed(picturePath, levelInputs(levelPath, doc.properties.tilesetName)))
+        return 1;
 
     const Thumbnail thumbnail = makeThumbnail(doc, args.size);
     if (thumbnail.width == 0) {
@@ -84,11 +86,8 @@ int runThumbnail(int argc, char** argv)
                             std::size_t(thumbnail.width) * 4);
             });
         writeFileSafely(picturePath, png);
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s: %s\n", error.fileName().c_str(), fileErrorReason(error.cause()));
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    } catch (...) {
+        printCurrentError();
         return 1;
     }
     Json json;

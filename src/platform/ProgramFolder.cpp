@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,40 +16,29 @@ namespace tsl {
 
 namespace {
 
-// The entries of a folder (files and folders), without "." and "..".
-std::vector<std::string> entriesOf(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
 bool exists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+constexpr const char* kLinkedHelp = "TSLHelp";
+
 // Copies what `from` holds and `to` lacks, folders and all; nothing that is
-// there is replaced. Throws FileError.
-void copyMissing(const std::string& from, const std::string& to)
+// there is replaced. The help folder at the top is linked instead, so it
+// always matches the installed program. Throws FileError.
+void copyMissing(const std::string& from, const std::string& to, bool top)
 {
     makeFolders(to);
-    for (const std::string& name : entriesOf(from)) {
+    for (const std::string& name : entryNamesIn(from)) {
         const std::string source = from + name, target = to + name;
-        if (folderExists(source)) {
-            copyMissing(source + "/", target + "/");
+        if (top && name == kLinkedHelp) {
+            if (!exists(target) && ::symlink(source.c_str(), target.c_str()) != 0)
+                throwFileError(target);
+        } else if (folderExists(source)) {
+            copyMissing(source + "/", target + "/", false);
         } else if (!exists(target) && fileExists(source)) {
-            const std::vector<std::uint8_t> bytes = readFileBytes(source);
-            writeFileSafely(target, bytes);
+            writeFileSafely(target, readFileBytes(source));
         }
     }
 }
@@ -84,21 +72,7 @@ std::string resolveProgramFolder(const std::string& executableFolder, const std:
     if (fileExists(executableFolder + "QMP.ini") || !fileExists(installed + "QMP.ini"))
         return executableFolder;
     try {
-        for (const std::string& name : entriesOf(installed)) {
-            const std::string source = installed + name, target = userFolder + name;
-            if (name == "TSLHelp") {
-                if (!exists(target)) {
-                    makeFolders(userFolder);
-                    if (::symlink(source.c_str(), target.c_str()) != 0)
-                        throwFileError(target);
-                }
-            } else if (folderExists(source)) {
-                copyMissing(source + "/", target + "/");
-            } else if (!exists(target)) {
-                makeFolders(userFolder);
-                writeFileSafely(target, readFileBytes(source));
-            }
-        }
+        copyMissing(installed, userFolder, true);
     } catch (const FileError&) {
         return installed;
     }

@@ -52,7 +52,7 @@ void makeFolders(const std::string& folder)
         throw FileError(FileErrorBadPath, folder);
 }
 
-std::vector<std::string> fileNamesIn(const std::string& folder)
+std::vector<std::string> entryNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
@@ -60,11 +60,21 @@ std::vector<std::string> fileNamesIn(const std::string& folder)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        struct stat info {};
-        if (::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (name != "." && name != "..")
             names.push_back(name);
     }
     ::closedir(dir);
+    return names;
+}
+
+std::vector<std::string> fileNamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (std::string& name : entryNamesIn(folder)) {
+        struct stat info {};
+        if (::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            names.push_back(std::move(name));
+    }
     return names;
 }
 

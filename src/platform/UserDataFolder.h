@@ -16,6 +16,10 @@ std::string recoveryFolderFromEnvironment();
 // Makes the folder and any missing parents. Throws FileError.
 void makeFolders(const std::string& folder);
 
+// The names of everything in a folder but "." and ".."; empty when it
+// cannot be read.
+std::vector<std::string> entryNamesIn(const std::string& folder);
+
 // The names of the regular files in a folder; empty when it cannot be read.
 std::vector<std::string> fileNamesIn(const std::string& folder);
 

@@ -52,6 +52,8 @@ struct Command {
 const Command commands[] = {
     {"render", [](const std::string& out) { return "render L.qmp " + out; }, 1, true,
      {{"render L.qmp L.qmp", "L.qmp"}}},
+    {"thumbnail", [](const std::string& out) { return "thumbnail L.qmp " + out; }, 1, true,
+     {{"thumbnail L.qmp L.qmp", "L.qmp"}}},
     {"convert", [](const std::string& out) { return "convert L.qmp " + out; }, 4, false, {}},
     {"export-tmx", [](const std::string& out) { return "export-tmx L.qmp " + out; }, 1, true,
      {{"export-tmx L.qmp L.qmp", "L.qmp"}, {"export-tmx L.qmp M.tsx", "M.tsx"}}},
