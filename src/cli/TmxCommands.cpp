@@ -12,7 +12,10 @@
 #include "level/LevelSerializer.h"
 #include "tmx/TmxExport.h"
 #include "tmx/TmxImport.h"
+#include "tmx/LevelTilesetBuilder.h"
 #include "tmx/XmlText.h"
+#include "codec/StreamCodec.h"
+#include "level/LevelProperties.h"
 
 #include <cstdio>
 #include <memory>
@@ -159,7 +162,7 @@ int runImportTmx(int argc, char** argv)
     auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->setDrawsTiles(false);
     doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
-    const std::vector<std::string> reasons = importTmx(*doc, mapText, [&](const std::string& source) {
+    const TiledMapImport imported = importTiledMap(*doc, mapText, [&](const std::string& source) {
         // The name as written, then the bytes of a name the export wrote in
         // its Latin-1 reading because it was not UTF-8.
         std::vector<std::string> names{source};
@@ -174,11 +177,22 @@ int runImportTmx(int argc, char** argv)
         }
         return std::optional<std::string>();
     });
+    std::vector<std::string> reasons = imported.reasons;
+    // A map drawn in Tiled brings its own tileset, named by the level.
+    const std::string tilesetPath = withoutExtension(levelPath) + ".qmt";
+    if (imported.foreign && reasons.empty()) {
+        doc->properties.tilesetName = fileNameOf(tilesetPath);
+        if (doc->properties.tilesetName.size() > LevelTextFieldSize)
+            reasons.push_back("the tileset's name \"" + doc->properties.tilesetName + "\" is longer than the 32 " +
+                              "characters a level stores; choose a shorter level name");
+    }
     for (const std::string& reason : reasons)
         std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), reason.c_str());
     if (!reasons.empty())
         return 1;
     if (!outputAllowed(levelPath, inputs)) // the map's tileset is an input too
+        return 1;
+    if (imported.foreign && !outputAllowed(tilesetPath, inputs))
         return 1;
 
     prompter.messages.clear();
@@ -190,7 +204,13 @@ int runImportTmx(int argc, char** argv)
     }
     for (const std::string& warning : prompter.messages)
         std::fprintf(stderr, "%s\n", warning.c_str());
+    tmx::BuiltTileset tileset;
     try {
+        if (imported.foreign) {
+            tileset = tmx::buildLevelTileset(imported.tiles, fileNameOf(withoutExtension(mapPath)).substr(0, 32),
+                                             StreamCodec::FileCompressionLevel);
+            writeFileSafely(tilesetPath, tileset.file);
+        }
         writeFileSafely(levelPath, *bytes, [&](const std::string& temporaryPath) {
             checkLevelReadsBack(temporaryPath, levelPath, doc->passwordHash());
         });
@@ -200,7 +220,18 @@ int runImportTmx(int argc, char** argv)
     }
     Json json;
     json["level"] = levelPath;
-    json["passwordProtected"] = doc->passwordHash() != NoPassword;
+    if (imported.foreign) {
+        std::fprintf(stderr, "%s: %zu tiles, %u colours, %d animated tiles, %d events\n", mapPath.c_str(),
+                     imported.tiles.size(), tileset.colourCount, imported.animatedTiles, imported.events);
+        if (tileset.unremappedCount != 0)
+            std::fprintf(stderr, "%s: %u colours found no place in the game's palette\n", mapPath.c_str(),
+                         tileset.unremappedCount);
+        for (const std::string& skipped : imported.skippedObjects)
+            std::fprintf(stderr, "%s: skipped %s: it names no event\n", mapPath.c_str(), skipped.c_str());
+        json["tileset"] = tilesetPath;
+    } else {
+        json["passwordProtected"] = doc->passwordHash() != NoPassword;
+    }
     return printJson(json) ? 0 : 1;
 }
 

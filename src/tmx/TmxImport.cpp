@@ -374,4 +374,42 @@ std::vector<std::string> importTmx(LevelDocument& doc, std::string_view mapText,
     return Importer(doc, tilesets).run(mapText);
 }
 
+namespace {
+
+// A map the export wrote has exactly one tileset, marked with its first
+// animated tile id.
+bool madeByExport(pugi::xml_node map, const tmx::MapFileSource& files)
+{
+    const auto tilesets = map.children("tileset");
+    if (std::distance(tilesets.begin(), tilesets.end()) != 1)
+        return false;
+    pugi::xml_node tileset = map.child("tileset");
+    pugi::xml_document external;
+    if (const std::string source = tileset.attribute("source").as_string(); !source.empty()) {
+        const std::optional<std::string> text = files(source);
+        if (!text || !external.load_buffer(text->data(), text->size()))
+            return true; // its reasons come from the export's import
+        tileset = external.child("tileset");
+    }
+    return PropertyReader(tileset).has(tmx::FirstAnimatedTileProperty);
+}
+
+} // namespace
+
+TiledMapImport importTiledMap(LevelDocument& doc, std::string_view mapText, const tmx::MapFileSource& files)
+{
+    TiledMapImport result;
+    pugi::xml_document xml;
+    pugi::xml_node map;
+    if (xml.load_buffer(mapText.data(), mapText.size()))
+        map = xml.child("map");
+    if (!map || madeByExport(map, files)) {
+        result.reasons = importTmx(doc, mapText, files);
+        return result;
+    }
+    result.foreign = true;
+    static_cast<tmx::ForeignImport&>(result) = tmx::importForeignMap(doc, map, files);
+    return result;
+}
+
 } // namespace tsl

@@ -179,10 +179,12 @@ const Misfit misfits[] = {
              "16777216";
      },
      "map: property \"scrollY\" is 16777216; a level stores at most 16777215"},
+    // The export's tileset changed to tiles of another size (a tileset
+    // without the export's mark is read as one drawn in Tiled).
     {"UnknownTileset",
      [](pugi::xml_node, pugi::xml_node tileset) {
-         tileset.child("properties").remove_child(
-             tileset.child("properties").find_child_by_attribute("property", "name", "firstAnimatedTile"));
+         tileset.attribute("tilewidth") = 16;
+         tileset.attribute("tileheight") = 16;
      },
      "unknown tileset"},
     {"VerticalFlip",
