@@ -48,9 +48,9 @@ void writeEventProperties(EventWord word, const EventDefinitionTable& definition
 }
 
 EventWord readEventProperties(const PropertyReader& in, const EventDefinitionTable& definitions,
-                              std::string& problems)
+                              std::string& problems, std::uint8_t namedId)
 {
-    std::uint8_t id = 0, difficulty = 0;
+    std::uint8_t id = namedId, difficulty = 0;
     bool illuminate = false;
     std::uint32_t other = 0;
     in.read(EventIdProperty, id, problems);

@@ -18,9 +18,10 @@ std::string eventObjectName(EventWord word, const EventDefinitionTable& definiti
 
 void writeEventProperties(EventWord word, const EventDefinitionTable& definitions, PropertyWriter& out);
 
-// The word the properties describe; a property that is missing counts as 0,
-// one that does not fit is named in `problems`.
+// The word the properties describe; a property that is missing counts as 0
+// (the event id as `namedId`, the event an object names by its name), one
+// that does not fit is named in `problems`.
 EventWord readEventProperties(const PropertyReader& in, const EventDefinitionTable& definitions,
-                              std::string& problems);
+                              std::string& problems, std::uint8_t namedId = 0);
 
 } // namespace tsl::tmx

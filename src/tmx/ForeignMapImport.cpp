@@ -557,9 +557,7 @@ void ForeignImporter::readObjects(pugi::xml_node group)
             continue;
         }
         std::string problems;
-        EventWord word = readEventProperties(properties, doc_.eventDefinitions, problems);
-        if (!properties.has(EventIdProperty))
-            word |= id;
+        const EventWord word = readEventProperties(properties, doc_.eventDefinitions, problems, std::uint8_t(id));
         for (std::size_t start = 0; start < problems.size();) {
             const std::size_t end = problems.find('\n', start);
             refuse(where + ": " + problems.substr(start, end - start));
