@@ -253,11 +253,14 @@ namespace tsl {
 
 const CliCommand importTmxCommand = {
     "import-tmx",
-    "read a Tiled map made by export-tmx (and changed in Tiled) back into a level",
+    "read a Tiled map (made by export-tmx, or drawn in Tiled) into a level",
     "usage: tessellate-cli import-tmx IN.tmx OUT.qmp\n"
-    "Reads IN.tmx with its tileset and writes the level OUT.qmp. A map that does not fit a\n"
-    "level (another tileset, more than 8 tile layers, a layer over 1023 x 1023, vertical or\n"
-    "diagonal flips, too many distinct 4-tile groups) is refused with one line per reason.\n",
+    "Reads IN.tmx with its tileset and writes the level OUT.qmp. A map made by export-tmx\n"
+    "comes back as the level it was. A map drawn in Tiled (orthogonal, 32 x 32 tiles) also\n"
+    "gets its own tileset beside the level (OUT with the tileset extension), built from the\n"
+    "tiles it uses. A map that does not fit a level (more than 8 tile layers, a layer over\n"
+    "1023 x 1023, more than 1,023 different tiles, too many distinct 4-tile groups, ...) is\n"
+    "refused with one line per reason.\n",
     runImportTmx,
 };
 

@@ -98,7 +98,7 @@ BuiltTileset buildLevelTileset(const std::vector<RgbaTile>& tiles, const std::st
         ++next;
     }
     BuiltTileset built;
-    built.colourCount = std::uint32_t(next - FirstOpaqueIndex);
+    std::array<bool, 256> used{};
 
     work.tileCount = slots;
     work.images.resize(slots);
@@ -116,11 +116,14 @@ BuiltTileset buildLevelTileset(const std::vector<RgbaTile>& tiles, const std::st
                         index = std::uint8_t(firstOpaque);
                 }
                 tile[std::size_t(y * TileSize + x)] = index;
+                used[index] = true;
             }
         if (t != 0)
             for (int y = 0; y < TileSize; ++y)
                 work.masks[t][std::size_t(y)] = opaqueBits(tile.data() + y * TileSize);
     }
+    for (int i = 1; i < 256; ++i)
+        built.colourCount += used[std::size_t(i)] ? 1 : 0;
     SilentFeedback feedback;
     built.file = buildTilesetFile(work, description, true, feedback, compressionLevel);
     built.tileCount = slots;

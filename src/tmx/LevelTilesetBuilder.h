@@ -17,7 +17,7 @@ using RgbaTile = std::array<std::uint8_t, TileSize * TileSize * 4>; // R, G, B, 
 struct BuiltTileset {
     std::vector<std::uint8_t> file;
     std::uint32_t tileCount = 0;   // slots in the file, slot 0 included
-    std::uint32_t colourCount = 0; // opaque colours after the reduction
+    std::uint32_t colourCount = 0; // opaque colours the tiles use after the reduction
     std::uint32_t unremappedCount = 0;
 };
 
