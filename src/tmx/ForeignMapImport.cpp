@@ -608,6 +608,11 @@ void ForeignImporter::run(pugi::xml_node map)
                " different tiles (a tile and its mirror image counted once); a level's tileset holds at most 1023");
     if (out_.animatedTiles > AnimTileCount)
         refuse("the map uses " + std::to_string(out_.animatedTiles) + " animated tiles; a level has at most 128");
+    // The game keeps plain and animated tiles in the same 1,024 slots (slot 0 the empty tile).
+    else if (distinctTiles_ + 1 <= std::size_t(TileSlotCount) &&
+             distinctTiles_ + 1 + std::size_t(out_.animatedTiles) >= std::size_t(TileSlotCount))
+        refuse("the map uses " + std::to_string(distinctTiles_) + " different tiles and " +
+               std::to_string(out_.animatedTiles) + " animated tiles; the game plays at most 1022 of both together");
     for (pugi::xml_node group : objectGroups)
         readObjects(group);
 }
