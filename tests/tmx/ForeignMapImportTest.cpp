@@ -322,5 +322,49 @@ TEST(ForeignMapImportTest, InfiniteMapIsCutToItsUsedArea)
     EXPECT_EQ(layer.tiles()[1], 0);
 }
 
+// Where each Tiled layer lands: its layerIndex when every layer has one,
+// else around the largest layer as the sprite layer, back layers first.
+TEST(ForeignMapImportTest, LayersTakeTheirPlaces)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> widths;      // Tiled's order, back first; a layer is known by its width
+        std::vector<int> layerIndex;  // empty: none
+        std::vector<int> expected;    // the game's layer index of each
+    } cases[] = {
+        {"largest in the middle", {2, 3, 9, 4}, {}, {5, 4, 3, 2}},
+        {"a single layer", {5}, {}, {3}},
+        {"more in front than fit: all move back", {2, 9, 3, 4, 5, 6}, {}, {5, 4, 3, 2, 1, 0}},
+        {"more behind than fit: all move forward", {2, 3, 4, 5, 6, 9}, {}, {7, 6, 5, 4, 3, 2}},
+        {"indices of the export kept", {2, 9, 3}, {7, 0, 3}, {7, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        writePng(dir.file("one.png"), 32, 32, PNG_FORMAT_RGB, [](int, int) { return Blue; });
+        std::string layers;
+        for (std::size_t i = 0; i < c.widths.size(); ++i) {
+            std::string cells;
+            for (int x = 0; x < c.widths[i]; ++x)
+                cells += x ? ",1" : "1";
+            layers += "<layer name=\"L" + std::to_string(i) + "\" width=\"" + std::to_string(c.widths[i]) +
+                      "\" height=\"1\">";
+            if (!c.layerIndex.empty())
+                layers += "<properties><property name=\"layerIndex\" type=\"int\" value=\"" +
+                          std::to_string(c.layerIndex[i]) + "\"/></properties>";
+            layers += "<data encoding=\"csv\">" + cells + "</data></layer>\n";
+        }
+        writeText(dir.file("map.tmx"), R"(<?xml version="1.0"?>
+<map orientation="orthogonal" width="9" height="1" tilewidth="32" tileheight="32">
+ <tileset firstgid="1" name="One" tilewidth="32" tileheight="32"><tile id="0"><image source="one.png"/></tile></tileset>
+)" + layers + "</map>\n");
+        const test::CliRun run = test::runCli("import-tmx map.tmx level.qmp", dir);
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        OpenedLevel level;
+        ASSERT_TRUE(level.doc->openLevel(dir.file("level.qmp"))) << level.prompter.last();
+        for (std::size_t i = 0; i < c.widths.size(); ++i)
+            EXPECT_EQ(level.doc->layer(c.expected[i]).width(), std::uint32_t(c.widths[i])) << c.name << ", layer " << i;
+    }
+}
+
 } // namespace
 } // namespace tsl
