@@ -211,6 +211,17 @@ void ForeignImporter::readTileset(pugi::xml_node reference)
             std::optional<RgbaPicture> picture = readPicture(image, folder, tileWhere);
             if (!picture)
                 continue;
+            // A tile may show a 32 x 32 part of its picture (Tiled 1.9 and later).
+            const int x = tile.attribute("x").as_int(0), y = tile.attribute("y").as_int(0);
+            const int w = tile.attribute("width").as_int(picture->width), h = tile.attribute("height").as_int(picture->height);
+            if (w == TileSize && h == TileSize && x >= 0 && y >= 0 && x <= picture->width - w && y <= picture->height - h &&
+                (w != picture->width || h != picture->height)) {
+                RgbaPicture part;
+                part.width = part.height = TileSize;
+                for (int row = 0; row < TileSize; ++row)
+                    part.pixels.insert(part.pixels.end(), picture->at(x, y + row), picture->at(x, y + row) + TileSize * 4);
+                picture = std::move(part);
+            }
             if (picture->width != TileSize || picture->height != TileSize) {
                 refuse(tileWhere + " is " + std::to_string(picture->width) + " x " +
                        std::to_string(picture->height) + " pixels; a level's tiles are 32 x 32");
@@ -414,6 +425,11 @@ bool ForeignImporter::readCells(LayerCells& layer, bool infinite)
                 used.push_back({{cx, cy}, gids[std::size_t(i)]});
                 minX = std::min(minX, cx), minY = std::min(minY, cy), maxX = std::max(maxX, cx), maxY = std::max(maxY, cy);
             }
+        // Said as soon as it is clear, before the cells of a huge area are held.
+        if (!used.empty() && (maxX - minX >= MaxLayerSize || maxY - minY >= MaxLayerSize)) {
+            refuse(layer.where + " covers more than 1023 x 1023 tiles; a level's layers are at most that large");
+            return false;
+        }
     }
     if (used.empty())
         minX = minY = maxX = maxY = 0;

@@ -2,10 +2,14 @@
 
 #include <png.h>
 
+#include <cstdint>
+
 namespace tsl::tmx {
 
 namespace {
 constexpr png_uint_32 MaxPictureSide = 16384;
+// 64 MiB of pixels: a tileset of 16,384 tiles; more is no tileset a level can use.
+constexpr std::uint64_t MaxPicturePixels = std::uint64_t(4096) * 4096;
 }
 
 std::optional<RgbaPicture> decodeTiledPicture(std::span<const std::uint8_t> png, std::string& problem)
@@ -16,10 +20,11 @@ std::optional<RgbaPicture> decodeTiledPicture(std::span<const std::uint8_t> png,
         problem = std::string("is not a readable PNG picture (") + image.message + ")";
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > MaxPictureSide || image.height > MaxPictureSide) {
+    if (image.width == 0 || image.height == 0 || image.width > MaxPictureSide || image.height > MaxPictureSide ||
+        std::uint64_t(image.width) * image.height > MaxPicturePixels) {
         png_image_free(&image);
         problem = "is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                  " pixels; a tileset picture is at most 16384 pixels wide and high";
+                  " pixels; a tileset picture is at most 16384 pixels wide and high and holds at most 16,777,216 pixels";
         return std::nullopt;
     }
     image.format = PNG_FORMAT_RGBA;

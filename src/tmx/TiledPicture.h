@@ -17,7 +17,8 @@ struct RgbaPicture {
 };
 
 // The decoded picture, or nothing and the reason in `problem`. Pictures
-// larger than 16,384 pixels a side are refused before their pixels are held.
+// larger than 16,384 pixels a side or 4096 x 4096 pixels in all are refused
+// before their pixels are held.
 std::optional<RgbaPicture> decodeTiledPicture(std::span<const std::uint8_t> png, std::string& problem);
 
 } // namespace tsl::tmx

@@ -112,13 +112,14 @@ void writeHandMadeMap(const test::TempDir& dir)
 </tileset>
 )");
     constexpr std::uint32_t H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
-    const std::string front = gzipBase64({6, 6 | D, 0, 5});
+    const std::string front = gzipBase64({6, 6 | D, 7, 5});
     writeText(dir.file("map.tmx"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="3" tilewidth="32" tileheight="32" infinite="0">
  <tileset firstgid="1" source="terrain.tsx"/>
- <tileset firstgid="5" name="Things" tilewidth="32" tileheight="32" tilecount="2" columns="0">
+ <tileset firstgid="5" name="Things" tilewidth="32" tileheight="32" tilecount="3" columns="0">
   <tile id="0"><image source="grey.png" width="32" height="32"/></tile>
   <tile id="1"><image source="half.png" width="32" height="32"/></tile>
+  <tile id="2" x="1" y="1" width="32" height="32"><image source="terrain.png" width="68" height="68"/></tile>
  </tileset>
  <layer id="1" name="Back" width="4" height="3" parallaxx="0.5" repeatx="1">
   <data encoding="csv">
@@ -175,6 +176,7 @@ TEST(ForeignMapImportTest, HandMadeMapBecomesALevelWithItsOwnTileset)
     ASSERT_EQ(front.width(), 2u);
     EXPECT_EQ(front.tiles()[0], makeTileWord(6));
     EXPECT_EQ(front.tiles()[1], makeTileWord(7)); // the diagonal flip
+    EXPECT_EQ(front.tiles()[2], makeTileWord(1)); // a part of a picture, red as terrain's tile 0
     EXPECT_EQ(front.tiles()[3], makeTileWord(5));
 
     const AnimTile& anim = doc.animTile(0);
