@@ -2,6 +2,7 @@
 
 #include "level/LevelDocument.h"
 #include "tmx/EventProperties.h"
+#include "tmx/LevelPropertiesImport.h"
 #include "tmx/LevelFields.h"
 #include "tmx/TiledPicture.h"
 #include "tmx/TmxConventions.h"
@@ -92,6 +93,8 @@ public:
 
 private:
     void refuse(const std::string& reason) { out_.reasons.push_back(reason); }
+    // Problems one line each, prefixed with where they are.
+    void refuseProblems(const std::string& where, const std::string& problems);
     void readTileset(pugi::xml_node reference);
     std::optional<RgbaPicture> readPicture(pugi::xml_node image, const std::string& folder, const std::string& where);
     void collectLayers(pugi::xml_node parent, std::vector<pugi::xml_node>& layers, std::vector<pugi::xml_node>& objects);
@@ -117,6 +120,15 @@ private:
     std::size_t unknownCells_ = 0;
     std::int64_t originX_ = 0, originY_ = 0;
 };
+
+void ForeignImporter::refuseProblems(const std::string& where, const std::string& problems)
+{
+    for (std::size_t start = 0; start < problems.size();) {
+        const std::size_t end = problems.find('\n', start);
+        refuse(where + ": " + problems.substr(start, end - start));
+        start = end == std::string::npos ? problems.size() : end + 1;
+    }
+}
 
 std::optional<RgbaPicture> ForeignImporter::readPicture(pugi::xml_node image, const std::string& folder,
                                                         const std::string& where)
@@ -526,11 +538,7 @@ void ForeignImporter::fillLayer(const LayerCells& cells, int index)
         layer.tileWidth = cells.node.attribute("repeatx").as_bool();
     if (cells.node.attribute("repeaty"))
         layer.tileHeight = cells.node.attribute("repeaty").as_bool();
-    for (std::size_t start = 0; start < problems.size();) {
-        const std::size_t end = problems.find('\n', start);
-        refuse(cells.where + ": " + problems.substr(start, end - start));
-        start = end == std::string::npos ? problems.size() : end + 1;
-    }
+    refuseProblems(cells.where, problems);
     layer.resize(std::uint32_t(cells.width), std::uint32_t(cells.height));
     for (std::size_t i = 0; i < cells.gids.size(); ++i)
         layer.tiles()[i] = wordOf(cells.gids[i]);
@@ -574,11 +582,7 @@ void ForeignImporter::readObjects(pugi::xml_node group)
         }
         std::string problems;
         const EventWord word = readEventProperties(properties, doc_.eventDefinitions, problems, std::uint8_t(id));
-        for (std::size_t start = 0; start < problems.size();) {
-            const std::size_t end = problems.find('\n', start);
-            refuse(where + ": " + problems.substr(start, end - start));
-            start = end == std::string::npos ? problems.size() : end + 1;
-        }
+        refuseProblems(where, problems);
         sprites.setEvent(column, row, word);
         ++out_.events;
     }
@@ -591,6 +595,8 @@ void ForeignImporter::run(pugi::xml_node map)
     if (map.attribute("tilewidth").as_int() != TileSize || map.attribute("tileheight").as_int() != TileSize)
         refuse("the map's tiles are " + std::string(map.attribute("tilewidth").as_string("?")) + " x " +
                map.attribute("tileheight").as_string("?") + " pixels; a level's tiles are 32 x 32");
+    // Level fields set as the map's properties, as the export writes them.
+    refuseProblems("map", readLevelProperties(doc_, map));
     for (pugi::xml_node reference : map.children("tileset"))
         readTileset(reference);
     std::vector<pugi::xml_node> layerNodes, objectGroups;

@@ -115,6 +115,7 @@ void writeHandMadeMap(const test::TempDir& dir)
     const std::string front = gzipBase64({6, 6 | D, 7, 5});
     writeText(dir.file("map.tmx"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="3" tilewidth="32" tileheight="32" infinite="0">
+ <properties><property name="nextLevel" value="desert2.qmp"/><property name="tileset" value="ignored.qmt"/></properties>
  <tileset firstgid="1" source="terrain.tsx"/>
  <tileset firstgid="5" name="Things" tilewidth="32" tileheight="32" tilecount="3" columns="0">
   <tile id="0"><image source="grey.png" width="32" height="32"/></tile>
@@ -153,7 +154,8 @@ TEST(ForeignMapImportTest, HandMadeMapBecomesALevelWithItsOwnTileset)
     OpenedLevel level;
     ASSERT_TRUE(level.doc->openLevel(dir.file("level.qmp"))) << level.prompter.last();
     LevelDocument& doc = *level.doc;
-    EXPECT_EQ(doc.properties.tilesetName, "level.qmt");
+    EXPECT_EQ(doc.properties.tilesetName, "level.qmt"); // its own, whatever the map's property says
+    EXPECT_EQ(doc.properties.nextLevel, "desert2.qmp");
     // Found beside the level, not in the program folder.
     ASSERT_EQ(doc.tileset.tileCount, 8u);
 
