@@ -2,6 +2,7 @@
 
 #include "tmx/LevelFields.h"
 #include "tmx/XmlProperties.h"
+#include "tmx/XmlText.h"
 
 namespace tsl::tmx {
 
@@ -45,6 +46,17 @@ void writeEventProperties(EventWord word, const EventDefinitionTable& definition
     }
     if (const EventWord other = word & ~describedMask(id, definitions))
         out.add(OtherBitsProperty, other);
+}
+
+std::uint8_t eventIdNamed(const std::string& xmlName, const EventDefinitionTable& definitions)
+{
+    const std::optional<std::string> name = latin1FromXmlText(xmlName);
+    if (!name || name->empty())
+        return 0;
+    for (std::uint32_t candidate = 1; candidate < 256; ++candidate)
+        if (definitions.definition(candidate).name == *name)
+            return std::uint8_t(candidate);
+    return 0;
 }
 
 EventWord readEventProperties(const PropertyReader& in, const EventDefinitionTable& definitions,

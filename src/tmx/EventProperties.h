@@ -6,6 +6,7 @@
 #include "events/EventDefinitionTable.h"
 #include "level/TileWord.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tsl::tmx {
@@ -17,6 +18,10 @@ class PropertyWriter;
 std::string eventObjectName(EventWord word, const EventDefinitionTable& definitions);
 
 void writeEventProperties(EventWord word, const EventDefinitionTable& definitions, PropertyWriter& out);
+
+// The id of the event whose name an object's name (or class) is, as Tiled
+// writes it (UTF-8); 0 when no event has that name.
+std::uint8_t eventIdNamed(const std::string& xmlName, const EventDefinitionTable& definitions);
 
 // The word the properties describe; a property that is missing counts as 0
 // (the event id as `namedId`, the event an object names by its name), one

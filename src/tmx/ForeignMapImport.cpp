@@ -555,13 +555,9 @@ void ForeignImporter::readObjects(pugi::xml_node group)
         const std::string where = "object " + std::to_string(object.attribute("id").as_uint()) +
                                   (name.empty() ? std::string() : " \"" + name + "\"");
         const PropertyReader properties(object);
-        std::uint32_t id = 0;
-        for (const std::string& label : {name, kind}) {
-            const std::optional<std::string> latin1 = latin1FromXmlText(label);
-            for (std::uint32_t candidate = 1; candidate < 256 && id == 0 && latin1 && !latin1->empty(); ++candidate)
-                if (doc_.eventDefinitions.definition(candidate).name == *latin1)
-                    id = candidate;
-        }
+        std::uint8_t id = eventIdNamed(name, doc_.eventDefinitions);
+        if (id == 0)
+            id = eventIdNamed(kind, doc_.eventDefinitions);
         if (id == 0 && !properties.has(EventIdProperty)) {
             out_.skippedObjects.push_back(where + " in \"" + layerName + "\"");
             continue;
@@ -581,7 +577,7 @@ void ForeignImporter::readObjects(pugi::xml_node group)
             continue;
         }
         std::string problems;
-        const EventWord word = readEventProperties(properties, doc_.eventDefinitions, problems, std::uint8_t(id));
+        const EventWord word = readEventProperties(properties, doc_.eventDefinitions, problems, id);
         refuseProblems(where, problems);
         sprites.setEvent(column, row, word);
         ++out_.events;

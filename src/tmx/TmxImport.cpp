@@ -319,18 +319,15 @@ void Importer::readEvents(pugi::xml_node group)
         }
         std::string problems;
         const PropertyReader properties(object);
-        EventWord word = tmx::readEventProperties(properties, doc_.eventDefinitions, problems);
-        // An object drawn in Tiled may name its event instead of giving its id.
+        // An object drawn in Tiled may name its event instead of giving its
+        // id; its parameters are then those of the named event.
+        std::uint8_t namedId = 0;
         if (!properties.has(tmx::EventIdProperty)) {
-            const std::optional<std::string> name = tmx::latin1FromXmlText(object.attribute("name").as_string());
-            std::uint32_t id = 0;
-            for (std::uint32_t candidate = 1; candidate < 256 && id == 0 && name && !name->empty(); ++candidate)
-                if (doc_.eventDefinitions.definition(candidate).name == *name)
-                    id = candidate;
-            if (id == 0)
+            namedId = tmx::eventIdNamed(object.attribute("name").as_string(), doc_.eventDefinitions);
+            if (namedId == 0)
                 problems += "has no \"event\" property and its name is not the name of an event\n";
-            word |= id;
         }
+        const EventWord word = tmx::readEventProperties(properties, doc_.eventDefinitions, problems, namedId);
         sprites.setEvent(column, row, word);
         refuseProblems(where, problems);
     }
