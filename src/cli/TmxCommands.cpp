@@ -12,6 +12,7 @@
 #include "level/LevelSerializer.h"
 #include "tmx/TmxExport.h"
 #include "tmx/TmxImport.h"
+#include "tileset/TilesetReader.h"
 #include "tmx/LevelTilesetBuilder.h"
 #include "tmx/XmlText.h"
 #include "codec/StreamCodec.h"
@@ -209,10 +210,18 @@ int runImportTmx(int argc, char** argv)
         if (imported.foreign) {
             tileset = tmx::buildLevelTileset(imported.tiles, fileNameOf(withoutExtension(mapPath)).substr(0, 32),
                                              StreamCodec::FileCompressionLevel);
-            writeFileSafely(tilesetPath, tileset.file);
+            auto check = std::make_unique<Tileset>();
+            if (const std::string failure = readTileset(*check, tileset.file); !failure.empty())
+                throw std::runtime_error(tilesetPath + ": the tileset made from the map does not read back (" +
+                                         failure + "); nothing was written");
         }
+        // The tileset replaces its file only once the level is complete and
+        // reads back, and the level only once the tileset is written: a
+        // failure of either leaves both files as they were.
         writeFileSafely(levelPath, *bytes, [&](const std::string& temporaryPath) {
             checkLevelReadsBack(temporaryPath, levelPath, doc->passwordHash());
+            if (imported.foreign)
+                writeFileSafely(tilesetPath, tileset.file);
         });
     } catch (...) {
         printCurrentError();

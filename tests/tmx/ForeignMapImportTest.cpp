@@ -206,6 +206,20 @@ TEST(ForeignMapImportTest, HandMadeMapBecomesALevelWithItsOwnTileset)
     EXPECT_EQ(doc.tileset.slots[3].mask[5], 0xFFFFFFFFu);
 }
 
+// The tileset is an output like the level: what stands in its place is
+// never replaced by it, and then no level is written either.
+TEST(ForeignMapImportTest, TilesetThatCannotBeWrittenWritesNothing)
+{
+    test::TempDir dir;
+    writeHandMadeMap(dir);
+    std::filesystem::create_directory(dir.file("level.qmt"));
+    const test::CliRun run = test::runCli("import-tmx map.tmx level.qmp", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("level.qmt"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("level.qmp")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("level.qmt")));
+}
+
 // Tiled's own example draws the same picture after the import as in Tiled.
 TEST(ForeignMapImportTest, DesertLooksAsInTiled)
 {
