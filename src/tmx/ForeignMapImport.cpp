@@ -30,7 +30,6 @@ struct Frame {
 struct TiledTileset {
     std::uint32_t firstGid = 0;
     std::string name;
-    bool usable = false;
     // A picture cut into tiles...
     std::optional<RgbaPicture> picture;
     int margin = 0, spacing = 0, columns = 0;
@@ -247,7 +246,6 @@ void ForeignImporter::readTileset(pugi::xml_node reference)
         if (!frames.empty())
             set.animations[id] = std::move(frames);
     }
-    set.usable = true;
     tilesets_.push_back(std::move(set));
 }
 
@@ -292,7 +290,14 @@ std::optional<RgbaTile> ForeignImporter::pixelsOf(std::uint32_t gid) const
             int sx = h ? TileSize - 1 - x : x, sy = v ? TileSize - 1 - y : y;
             if (d)
                 std::swap(sx, sy);
-            std::copy_n(picture->at(left + sx, top + sy), 4, tile.data() + (y * TileSize + x) * 4);
+            std::uint8_t* to = tile.data() + (y * TileSize + x) * 4;
+            std::copy_n(picture->at(left + sx, top + sy), 4, to);
+            // The level knows clear and opaque only: tiles that differ in
+            // nothing else are one tile.
+            if (to[3] < 128)
+                std::fill_n(to, 4, 0);
+            else
+                to[3] = 255;
         }
     return tile;
 }
