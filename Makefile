@@ -11,7 +11,7 @@
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev \
             libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb \
             xauth x11-apps xdotool imagemagick netpbm python3 nlohmann-json3-dev \
-            libpng-dev libpugixml-dev tiled time \
+            libpng-dev libpugixml-dev libimagequant-dev pkg-config tiled time \
             librsvg2-bin desktop-file-utils appstream man-db bash-completion dpkg-dev git libxml2-utils
 BUILD ?= build
 FUZZ_SECONDS ?= 300

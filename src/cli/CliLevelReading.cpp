@@ -45,7 +45,7 @@ bool DrawableLevel::read(const std::string& levelPath)
 {
     if (!readLevelFile(*doc, levelPath))
         return false;
-    doc->loadLevelTileset(doc->properties.tilesetName);
+    doc->loadLevelTileset(doc->properties.tilesetName, levelPath);
     doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
     return true;
 }

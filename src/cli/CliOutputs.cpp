@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/Files.h"
+#include "tileset/TilesetReader.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,7 +25,7 @@ std::vector<std::string> levelInputs(const std::string& levelPath, const std::st
 {
     std::vector<std::string> inputs{levelPath, programFolder() + "QMP.ini"};
     if (!tilesetName.empty())
-        inputs.push_back(resolveFileIgnoringCase(programFolder(), tilesetName));
+        inputs.push_back(resolveFileIgnoringCase(levelTilesetFolder(levelPath, programFolder(), tilesetName), tilesetName));
     return inputs;
 }
 

@@ -148,9 +148,10 @@ int runInfoCommand(int argc, char** argv)
     const std::optional<std::vector<std::uint8_t>> bytes = readLevelFile(*doc, path);
     if (!bytes)
         return 1;
-    // As opening the level in the editor does: its tileset from the program
-    // folder (a failure is reported on standard error; the count stays 0).
-    doc->loadLevelTileset(doc->properties.tilesetName);
+    // As opening the level in the editor does: its tileset from the level's
+    // folder or the program folder (a failure is reported on standard error;
+    // the count stays 0).
+    doc->loadLevelTileset(doc->properties.tilesetName, path);
     const std::uint16_t version = ByteView(*bytes).readU16(levelfile::HeaderOffset + levelfile::header::Version);
     return printJson(levelJson(*doc, version, !args.noCells)) ? 0 : 1;
 }

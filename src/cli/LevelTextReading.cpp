@@ -31,7 +31,7 @@ bool readLevelForText(DrawableLevel& level, const std::string& path, bool loadTi
     if (!readLevelFile(doc, path))
         return false;
     if (loadTileset)
-        doc.loadLevelTileset(doc.properties.tilesetName);
+        doc.loadLevelTileset(doc.properties.tilesetName, path);
     doc.eventDefinitions.load(programFolder() + "QMP.ini", level.prompter);
     return true;
 }

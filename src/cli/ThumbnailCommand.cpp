@@ -70,7 +70,7 @@ int runThumbnail(int argc, char** argv)
     doc.setDrawsTiles(false); // the thumbnail needs the tiles' colours, not their drawn strips
     if (!readLevelFile(doc, levelPath))
         return 1;
-    doc.loadLevelTileset(doc.properties.tilesetName); // a missing one has said so and draws grey
+    doc.loadLevelTileset(doc.properties.tilesetName, levelPath); // a missing one has said so and draws grey
     if (!outputAllowed(picturePath, levelInputs(levelPath, doc.properties.tilesetName)))
         return 1;
 

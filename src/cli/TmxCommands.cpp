@@ -12,7 +12,11 @@
 #include "level/LevelSerializer.h"
 #include "tmx/TmxExport.h"
 #include "tmx/TmxImport.h"
+#include "tileset/TilesetReader.h"
+#include "tmx/LevelTilesetBuilder.h"
 #include "tmx/XmlText.h"
+#include "codec/StreamCodec.h"
+#include "level/LevelProperties.h"
 
 #include <cstdio>
 #include <memory>
@@ -159,7 +163,7 @@ int runImportTmx(int argc, char** argv)
     auto doc = std::make_unique<LevelDocument>(prompter, status);
     doc->setDrawsTiles(false);
     doc->eventDefinitions.load(programFolder() + "QMP.ini", prompter);
-    const std::vector<std::string> reasons = importTmx(*doc, mapText, [&](const std::string& source) {
+    const TiledMapImport imported = importTiledMap(*doc, mapText, [&](const std::string& source) {
         // The name as written, then the bytes of a name the export wrote in
         // its Latin-1 reading because it was not UTF-8.
         std::vector<std::string> names{source};
@@ -174,11 +178,22 @@ int runImportTmx(int argc, char** argv)
         }
         return std::optional<std::string>();
     });
+    std::vector<std::string> reasons = imported.reasons;
+    // A map drawn in Tiled brings its own tileset, named by the level.
+    const std::string tilesetPath = withoutExtension(levelPath) + ".qmt";
+    if (imported.foreign && reasons.empty()) {
+        doc->properties.tilesetName = fileNameOf(tilesetPath);
+        if (doc->properties.tilesetName.size() > LevelTextFieldSize)
+            reasons.push_back("the tileset's name \"" + doc->properties.tilesetName + "\" is longer than the 32 " +
+                              "characters a level stores; choose a shorter level name");
+    }
     for (const std::string& reason : reasons)
         std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), reason.c_str());
     if (!reasons.empty())
         return 1;
     if (!outputAllowed(levelPath, inputs)) // the map's tileset is an input too
+        return 1;
+    if (imported.foreign && !outputAllowed(tilesetPath, inputs))
         return 1;
 
     prompter.messages.clear();
@@ -190,9 +205,23 @@ int runImportTmx(int argc, char** argv)
     }
     for (const std::string& warning : prompter.messages)
         std::fprintf(stderr, "%s\n", warning.c_str());
+    tmx::BuiltTileset tileset;
     try {
+        if (imported.foreign) {
+            tileset = tmx::buildLevelTileset(imported.tiles, fileNameOf(withoutExtension(mapPath)).substr(0, 32),
+                                             StreamCodec::FileCompressionLevel);
+            auto check = std::make_unique<Tileset>();
+            if (const std::string failure = readTileset(*check, tileset.file); !failure.empty())
+                throw std::runtime_error(tilesetPath + ": the tileset made from the map does not read back (" +
+                                         failure + "); nothing was written");
+        }
+        // The tileset replaces its file only once the level is complete and
+        // reads back, and the level only once the tileset is written: a
+        // failure of either leaves both files as they were.
         writeFileSafely(levelPath, *bytes, [&](const std::string& temporaryPath) {
             checkLevelReadsBack(temporaryPath, levelPath, doc->passwordHash());
+            if (imported.foreign)
+                writeFileSafely(tilesetPath, tileset.file);
         });
     } catch (...) {
         printCurrentError();
@@ -200,7 +229,18 @@ int runImportTmx(int argc, char** argv)
     }
     Json json;
     json["level"] = levelPath;
-    json["passwordProtected"] = doc->passwordHash() != NoPassword;
+    if (imported.foreign) {
+        std::fprintf(stderr, "%s: %zu tiles, %u colours, %d animated tiles, %d events\n", mapPath.c_str(),
+                     imported.tiles.size(), tileset.colourCount, imported.animatedTiles, imported.events);
+        if (tileset.unremappedCount != 0)
+            std::fprintf(stderr, "%s: %u colours found no place in the game's palette\n", mapPath.c_str(),
+                         tileset.unremappedCount);
+        for (const std::string& skipped : imported.skippedObjects)
+            std::fprintf(stderr, "%s: skipped %s: it names no event\n", mapPath.c_str(), skipped.c_str());
+        json["tileset"] = tilesetPath;
+    } else {
+        json["passwordProtected"] = doc->passwordHash() != NoPassword;
+    }
     return printJson(json) ? 0 : 1;
 }
 
@@ -222,11 +262,14 @@ namespace tsl {
 
 const CliCommand importTmxCommand = {
     "import-tmx",
-    "read a Tiled map made by export-tmx (and changed in Tiled) back into a level",
+    "read a Tiled map (made by export-tmx, or drawn in Tiled) into a level",
     "usage: tessellate-cli import-tmx IN.tmx OUT.qmp\n"
-    "Reads IN.tmx with its tileset and writes the level OUT.qmp. A map that does not fit a\n"
-    "level (another tileset, more than 8 tile layers, a layer over 1023 x 1023, vertical or\n"
-    "diagonal flips, too many distinct 4-tile groups) is refused with one line per reason.\n",
+    "Reads IN.tmx with its tileset and writes the level OUT.qmp. A map made by export-tmx\n"
+    "comes back as the level it was. A map drawn in Tiled (orthogonal, 32 x 32 tiles) also\n"
+    "gets its own tileset beside the level (OUT with the tileset extension), built from the\n"
+    "tiles it uses. A map that does not fit a level (more than 8 tile layers, a layer over\n"
+    "1023 x 1023, more than 1,023 different tiles, too many distinct 4-tile groups, ...) is\n"
+    "refused with one line per reason.\n",
     runImportTmx,
 };
 

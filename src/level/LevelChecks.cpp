@@ -70,8 +70,8 @@ void checkTileset(const LevelDocument& doc, const TilesetList& tilesets, Finding
     }
     // The editor finds a file whose name differs only in case; the game on a
     // system that tells case apart does not.
-    // (The list holds every tileset file of the program folder, so a loaded
-    // tileset is always in it.)
+    // (The list holds every tileset file of the program folder; one read from
+    // beside the level is not in it, and the case of its name goes unchecked.)
     const TilesetEntry* entry = tilesets.findByFileName(name);
     if (entry && entry->fileName != name)
         out.add(FindingSeverity::Warning, "tileset-name-case",

@@ -123,7 +123,7 @@ bool LevelDocument::openLevel(const std::string& path)
         if (std::optional<std::vector<std::uint8_t>> bytes = readLevelFileBytes(path, prompter_))
             loaded = LevelSerializer::read(*this, *bytes, fileNameOf(path));
         if (loaded)
-            loadLevelTileset(properties.tilesetName);
+            loadLevelTileset(properties.tilesetName, path);
     } catch (const std::bad_alloc&) {
         // The layers of a large level did not fit: what was read is dropped below.
         loaded = false;
@@ -196,12 +196,13 @@ bool LevelDocument::clearLayer(int index)
     return true;
 }
 
-void LevelDocument::loadLevelTileset(const std::string& tilesetName)
+void LevelDocument::loadLevelTileset(const std::string& tilesetName, const std::string& levelPath)
 {
     // The name is already in the properties. A failed load has shown its
     // message and left the tile count 0; the cache is rebuilt whatever the
     // outcome (the slots keep what they held).
-    if (!loadTileset(tileset, programFolder_, tilesetName, prompter_))
+    const std::string folder = levelTilesetFolder(levelPath.empty() ? pathName_ : levelPath, programFolder_, tilesetName);
+    if (!loadTileset(tileset, folder, tilesetName, prompter_))
         tileset.description.clear(); // nothing is loaded, whatever the failed file said
     if (drawsTiles_)
         tileCache.buildTileCache(tileset, status_);

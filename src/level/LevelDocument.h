@@ -142,8 +142,9 @@ public:
 
     // Called by openLevel once the level file is read: loads the level's
     // tileset and builds the tile cache from it (unless the document draws
-    // no tiles).
-    void loadLevelTileset(const std::string& tilesetName);
+    // no tiles). The tileset is looked up beside the level first (levelPath,
+    // or the document's path when empty), then in the program folder.
+    void loadLevelTileset(const std::string& tilesetName, const std::string& levelPath = {});
 
     // A document without views (the command-line tools, convert mode) loads
     // tilesets for their tile count, types and events but leaves the tile

@@ -124,6 +124,16 @@ std::string readTileset(Tileset& tileset, std::span<const std::uint8_t> file)
     return {};
 }
 
+std::string levelTilesetFolder(const std::string& levelPath, const std::string& programFolder,
+                               const std::string& fileName)
+{
+    const std::size_t slash = levelPath.rfind('/');
+    const std::string levelFolder = slash == std::string::npos ? std::string("./") : levelPath.substr(0, slash + 1);
+    if (!levelPath.empty() && !fileName.empty() && fileExists(resolveFileIgnoringCase(levelFolder, fileName)))
+        return levelFolder;
+    return programFolder;
+}
+
 bool loadTileset(Tileset& tileset, const std::string& folder, const std::string& fileName,
                  Prompter& prompter)
 {

@@ -45,4 +45,11 @@ std::string readTileset(Tileset& tileset, std::span<const std::uint8_t> file);
 bool loadTileset(Tileset& tileset, const std::string& folder, const std::string& fileName,
                  Prompter& prompter);
 
+// The folder a level's tileset is read from: the level's own folder when the
+// file is there (a level made from a Tiled map brings its tileset along),
+// else the program folder, where the shared tilesets live. An empty level
+// path (a level not saved yet) looks in the program folder only.
+std::string levelTilesetFolder(const std::string& levelPath, const std::string& programFolder,
+                               const std::string& fileName);
+
 } // namespace tsl

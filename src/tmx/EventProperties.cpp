@@ -2,6 +2,7 @@
 
 #include "tmx/LevelFields.h"
 #include "tmx/XmlProperties.h"
+#include "tmx/XmlText.h"
 
 namespace tsl::tmx {
 
@@ -47,10 +48,21 @@ void writeEventProperties(EventWord word, const EventDefinitionTable& definition
         out.add(OtherBitsProperty, other);
 }
 
-EventWord readEventProperties(const PropertyReader& in, const EventDefinitionTable& definitions,
-                              std::string& problems)
+std::uint8_t eventIdNamed(const std::string& xmlName, const EventDefinitionTable& definitions)
 {
-    std::uint8_t id = 0, difficulty = 0;
+    const std::optional<std::string> name = latin1FromXmlText(xmlName);
+    if (!name || name->empty())
+        return 0;
+    for (std::uint32_t candidate = 1; candidate < 256; ++candidate)
+        if (definitions.definition(candidate).name == *name)
+            return std::uint8_t(candidate);
+    return 0;
+}
+
+EventWord readEventProperties(const PropertyReader& in, const EventDefinitionTable& definitions,
+                              std::string& problems, std::uint8_t namedId)
+{
+    std::uint8_t id = namedId, difficulty = 0;
     bool illuminate = false;
     std::uint32_t other = 0;
     in.read(EventIdProperty, id, problems);

@@ -6,6 +6,7 @@
 #include "events/EventDefinitionTable.h"
 #include "level/TileWord.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tsl::tmx {
@@ -18,9 +19,14 @@ std::string eventObjectName(EventWord word, const EventDefinitionTable& definiti
 
 void writeEventProperties(EventWord word, const EventDefinitionTable& definitions, PropertyWriter& out);
 
-// The word the properties describe; a property that is missing counts as 0,
-// one that does not fit is named in `problems`.
+// The id of the event whose name an object's name (or class) is, as Tiled
+// writes it (UTF-8); 0 when no event has that name.
+std::uint8_t eventIdNamed(const std::string& xmlName, const EventDefinitionTable& definitions);
+
+// The word the properties describe; a property that is missing counts as 0
+// (the event id as `namedId`, the event an object names by its name), one
+// that does not fit is named in `problems`.
 EventWord readEventProperties(const PropertyReader& in, const EventDefinitionTable& definitions,
-                              std::string& problems);
+                              std::string& problems, std::uint8_t namedId = 0);
 
 } // namespace tsl::tmx

@@ -3,6 +3,7 @@
 #include "level/LevelDocument.h"
 #include "platform/Latin1Text.h"
 #include "tmx/EventProperties.h"
+#include "tmx/LevelPropertiesImport.h"
 #include "tmx/LevelFields.h"
 #include "tmx/TmxConventions.h"
 #include "tmx/TmxLayerData.h"
@@ -52,18 +53,6 @@ private:
     std::uint32_t firstAnimatedId_ = tmx::FirstAnimatedTileId;
 };
 
-// A text a level file cannot hold whole is refused, never cut: the level
-// would silently differ from the map.
-void checkText(const std::string& name, const std::string& text, std::string& problems)
-{
-    const std::size_t limit = tmx::levelTextLimit(name);
-    if (text.size() > limit)
-        problems += "property \"" + name + "\" is " + std::to_string(text.size()) +
-                    " characters long; a level stores at most " + std::to_string(limit) + "\n";
-    else if (text.find('\0') != std::string::npos)
-        problems += "property \"" + name + "\" holds a zero character, which ends a text in a level file\n";
-}
-
 void Importer::refuseProblems(const std::string& where, const std::string& problems)
 {
     std::size_t start = 0;
@@ -98,27 +87,7 @@ void Importer::readMap(pugi::xml_node map)
         refuse("the map is infinite; a level's layers have fixed sizes");
     if (map.attribute("tilewidth").as_int() != TileSize || map.attribute("tileheight").as_int() != TileSize)
         refuse("the map's tiles are not 32 x 32 pixels");
-    const PropertyReader properties(map);
-    std::string problems;
-    tmx::visitLevelFields(doc_.properties, doc_.frame, [&](const std::string& name, auto& field) {
-        properties.read(name, field, problems);
-        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
-            checkText(name, field, problems);
-    });
-    // The file keeps 24 bits of each; the top byte marks a protected level.
-    for (const auto& [name, value] : {std::pair{"scrollX", doc_.frame.scrollX}, std::pair{"scrollY", doc_.frame.scrollY}})
-        if (value > 0xFFFFFF)
-            problems += "property \"" + std::string(name) + "\" is " + std::to_string(value) +
-                        "; a level stores at most 16777215\n";
-    std::uint32_t hash = doc_.passwordHash();
-    properties.read(tmx::PasswordHashProperty, hash, problems);
-    if (hash > 0xFFFFFF)
-        problems += "property \"passwordHash\" is larger than 24 bits\n";
-    else
-        doc_.restorePassword(hash);
-    if (doc_.frame.currentLayer >= LayerCount)
-        problems += "property \"currentLayer\" must be 0 to 7\n";
-    refuseProblems("map", problems);
+    refuseProblems("map", tmx::readLevelProperties(doc_, map));
 }
 
 bool Importer::readTileset(pugi::xml_node map)
@@ -350,18 +319,15 @@ void Importer::readEvents(pugi::xml_node group)
         }
         std::string problems;
         const PropertyReader properties(object);
-        EventWord word = tmx::readEventProperties(properties, doc_.eventDefinitions, problems);
-        // An object drawn in Tiled may name its event instead of giving its id.
+        // An object drawn in Tiled may name its event instead of giving its
+        // id; its parameters are then those of the named event.
+        std::uint8_t namedId = 0;
         if (!properties.has(tmx::EventIdProperty)) {
-            const std::optional<std::string> name = tmx::latin1FromXmlText(object.attribute("name").as_string());
-            std::uint32_t id = 0;
-            for (std::uint32_t candidate = 1; candidate < 256 && id == 0 && name && !name->empty(); ++candidate)
-                if (doc_.eventDefinitions.definition(candidate).name == *name)
-                    id = candidate;
-            if (id == 0)
+            namedId = tmx::eventIdNamed(object.attribute("name").as_string(), doc_.eventDefinitions);
+            if (namedId == 0)
                 problems += "has no \"event\" property and its name is not the name of an event\n";
-            word |= id;
         }
+        const EventWord word = tmx::readEventProperties(properties, doc_.eventDefinitions, problems, namedId);
         sprites.setEvent(column, row, word);
         refuseProblems(where, problems);
     }
@@ -372,6 +338,44 @@ void Importer::readEvents(pugi::xml_node group)
 std::vector<std::string> importTmx(LevelDocument& doc, std::string_view mapText, const TilesetTextSource& tilesets)
 {
     return Importer(doc, tilesets).run(mapText);
+}
+
+namespace {
+
+// A map the export wrote has exactly one tileset, marked with its first
+// animated tile id.
+bool madeByExport(pugi::xml_node map, const tmx::MapFileSource& files)
+{
+    const auto tilesets = map.children("tileset");
+    if (std::distance(tilesets.begin(), tilesets.end()) != 1)
+        return false;
+    pugi::xml_node tileset = map.child("tileset");
+    pugi::xml_document external;
+    if (const std::string source = tileset.attribute("source").as_string(); !source.empty()) {
+        const std::optional<std::string> text = files(source);
+        if (!text || !external.load_buffer(text->data(), text->size()))
+            return true; // its reasons come from the export's import
+        tileset = external.child("tileset");
+    }
+    return PropertyReader(tileset).has(tmx::FirstAnimatedTileProperty);
+}
+
+} // namespace
+
+TiledMapImport importTiledMap(LevelDocument& doc, std::string_view mapText, const tmx::MapFileSource& files)
+{
+    TiledMapImport result;
+    pugi::xml_document xml;
+    pugi::xml_node map;
+    if (xml.load_buffer(mapText.data(), mapText.size()))
+        map = xml.child("map");
+    if (!map || madeByExport(map, files)) {
+        result.reasons = importTmx(doc, mapText, files);
+        return result;
+    }
+    result.foreign = true;
+    static_cast<tmx::ForeignImport&>(result) = tmx::importForeignMap(doc, map, files);
+    return result;
 }
 
 } // namespace tsl

@@ -63,19 +63,25 @@ std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t count,
         problem = "has no cell data";
         return {};
     }
-    const std::string_view encoding = data.attribute("encoding").as_string();
-    const std::string_view compression = data.attribute("compression").as_string();
     if (data.child("chunk") || data.child("tile")) {
         problem = "stores its cells in a form other than CSV or base64";
         return {};
     }
+    return readChunkData(data, data, count, problem);
+}
+
+std::vector<std::uint32_t> readChunkData(pugi::xml_node data, pugi::xml_node cells, std::size_t count,
+                                         std::string& problem)
+{
+    const std::string_view encoding = data.attribute("encoding").as_string();
+    const std::string_view compression = data.attribute("compression").as_string();
     if (encoding == "csv")
-        return readCsv(data.text().as_string(), count, problem);
+        return readCsv(cells.text().as_string(), count, problem);
     if (encoding != "base64") {
         problem = "stores its cells in a form other than CSV or base64";
         return {};
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = base64Decode(data.text().as_string());
+    const std::optional<std::vector<std::uint8_t>> bytes = base64Decode(cells.text().as_string());
     if (!bytes) {
         problem = "holds damaged base64 data";
         return {};

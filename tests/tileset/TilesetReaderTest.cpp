@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -318,6 +319,29 @@ TEST(LoadTilesetTest, FindsTheFileIgnoringCase)
     EXPECT_TRUE(loadTileset(tileset, dir.path(), "castle.qmt", prompter));
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(tileset.tileCount, 3u);
+}
+
+// A level's own tileset (beside it) comes before the program folder's.
+TEST(LevelTilesetFolderTest, LevelFolderFirstThenProgramFolder)
+{
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("levels"));
+    std::filesystem::create_directories(dir.file("program"));
+    std::ofstream(dir.file("levels/Own.qmt")) << "x";
+    std::ofstream(dir.file("program/Shared.qmt")) << "x";
+    const std::string program = dir.file("program/");
+    const std::string level = dir.file("levels/castle.qmp");
+    struct Case {
+        std::string levelPath, tileset, folder;
+    } cases[] = {
+        {level, "Own.qmt", dir.file("levels/")},
+        {level, "OWN.QMT", dir.file("levels/")}, // a name matches ignoring case
+        {level, "Shared.qmt", program},
+        {level, "Missing.qmt", program},          // the program folder's message names it
+        {"", "Own.qmt", program},                 // a level not saved yet has no folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(levelTilesetFolder(c.levelPath, program, c.tileset), c.folder) << c.levelPath << " " << c.tileset;
 }
 
 } // namespace

@@ -179,10 +179,12 @@ const Misfit misfits[] = {
              "16777216";
      },
      "map: property \"scrollY\" is 16777216; a level stores at most 16777215"},
+    // The export's tileset changed to tiles of another size (a tileset
+    // without the export's mark is read as one drawn in Tiled).
     {"UnknownTileset",
      [](pugi::xml_node, pugi::xml_node tileset) {
-         tileset.child("properties").remove_child(
-             tileset.child("properties").find_child_by_attribute("property", "name", "firstAnimatedTile"));
+         tileset.attribute("tilewidth") = 16;
+         tileset.attribute("tileheight") = 16;
      },
      "unknown tileset"},
     {"VerticalFlip",
@@ -267,11 +269,25 @@ TEST(TmxImportTest, ObjectNamedAfterAnEventPlacesIt)
     object.append_attribute("name") = "Big Orb";
     object.append_attribute("x") = 2 * 32 + 5;
     object.append_attribute("y") = 4 * 32 + 3;
+    // One that names an event with a parameter, and sets it.
+    pugi::xml_node warp =
+        map.child("map").find_child_by_attribute("objectgroup", "name", "Events").append_child("object");
+    warp.append_attribute("id") = 1000;
+    warp.append_attribute("name") = "Warp Source";
+    warp.append_attribute("x") = 3 * 32 + 5;
+    warp.append_attribute("y") = 4 * 32 + 3;
+    pugi::xml_node property = warp.append_child("properties").append_child("property");
+    property.append_attribute("name") = "Warp Id";
+    property.append_attribute("type") = "int";
+    property.append_attribute("value") = 5;
     ASSERT_TRUE(map.save_file(dir.file("map.tmx").c_str()));
     const test::CliRun run = test::runCli("import-tmx map.tmx back.qmp", dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto back = open(dir.file("back.qmp"));
     EXPECT_EQ(back->doc->layer(SpriteLayerIndex).event(2, 4), 26u);
+    const EventWord placed = back->doc->layer(SpriteLayerIndex).event(3, 4);
+    EXPECT_EQ(placed & 0xFF, 8u);
+    EXPECT_EQ(placed >> 12 & 0xFF, 5u) << "the named event's parameter";
 }
 
 TEST(TmxMisfitTest, EveryReasonGetsItsLine)
