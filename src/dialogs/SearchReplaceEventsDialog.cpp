@@ -266,6 +266,7 @@ void SearchReplaceEventsDialog::apply()
     }
     LevelDocument& document = setup_.document;
     Layer& sprite = document.layer(SpriteLayerIndex);
+    LevelDocument::EditStep step(document, "Replace Events");
     const std::uint32_t changes = replaceEvents(criteria, std::span(sprite.events().data(), sprite.events().size()),
                                                 [&] { document.recordRect(SpriteLayerIndex, 0, 0, sprite.width(),
                                                                           sprite.height()); });
