@@ -149,6 +149,7 @@ bool UndoStack::close(const LevelDocument& doc)
         return false;
     finishScattered(doc);
     openOnTop_ = false;
+    changePending_ = false; // the step's own marks came while it was open
     Step& step = undo_.back();
     if (step.parts.empty()) {
         // Nothing changed after all: the step goes, and the present point
