@@ -62,10 +62,11 @@ double undoMemoryRatio()
     for (int i = 0; i < 128; ++i) {
         const int layerIndex = i % LayerCount;
         Layer& layer = doc->layer(layerIndex);
-        const TileWord word = static_cast<TileWord>(301 + i % 50);
+        const TileWord word = static_cast<TileWord>(901 + i % 50);
         const int direction = i % 3; // across, down, slanting
-        const int x0 = direction == 0 ? 10 : direction == 1 ? (i * 37) % 1000 : 10 + i % 13;
-        const int y0 = direction == 0 ? (i * 37) % 1000 : direction == 1 ? 10 : 10 + i % 13;
+        // Strokes of one layer and direction never lie on the same line.
+        const int x0 = direction == 0 ? 10 : direction == 1 ? (i * 37) % 1000 : 10 + i % 23;
+        const int y0 = direction == 0 ? (i * 37) % 1000 : 10;
         doc->brush.fromTileRange(1, 1, 0, doc->tileset);
         doc->brush.setTile(0, 0, word); // a tile the level's tileset may lack: the history does not care
         doc->beginEdit("Paint");

@@ -35,21 +35,38 @@ void putVarint(std::vector<std::uint8_t>& out, std::size_t value)
     out.push_back(std::uint8_t(value));
 }
 
+std::size_t getVarint(const std::vector<std::uint8_t>& in, std::size_t& at)
+{
+    std::size_t value = 0;
+    for (int shift = 0; at < in.size(); shift += 7) {
+        const std::uint8_t byte = in[at++];
+        value |= std::size_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+// The cells of a scattered part, ascending, as runs of equal steps: a pair
+// (step from the cell before, how many cells in a row take it). A line
+// across, down or slanting is one pair however long it is.
+void putRun(std::vector<std::uint8_t>& out, std::size_t step, std::size_t count)
+{
+    putVarint(out, step);
+    putVarint(out, count);
+}
+
 // Calls visit(n, cellIndex) for each cell of a scattered part.
 template <typename Visit>
 void forEachScattered(const std::vector<std::uint8_t>& positions, Visit visit)
 {
     std::size_t index = 0, n = 0;
     for (std::size_t at = 0; at < positions.size();) {
-        std::size_t delta = 0;
-        for (int shift = 0; at < positions.size(); shift += 7) {
-            const std::uint8_t byte = positions[at++];
-            delta |= std::size_t(byte & 0x7F) << shift;
-            if (!(byte & 0x80))
-                break;
+        const std::size_t step = getVarint(positions, at);
+        for (std::size_t count = getVarint(positions, at); count > 0; --count) {
+            index += step;
+            visit(n++, index);
         }
-        index += delta;
-        visit(n++, index);
     }
 }
 
@@ -110,10 +127,12 @@ void UndoStack::exchangeScattered(LevelDocument& doc, Part& part)
         return; // not the layer the cells were recorded on (a guard: the history restores the size first)
     const bool sprite = layer.isSpriteLayer() && !part.events.empty();
     std::size_t left = SIZE_MAX, right = 0, top = SIZE_MAX, bottom = 0;
+    std::size_t event = 0;
     forEachScattered(part.positions, [&](std::size_t n, std::size_t index) {
         std::swap(layer.tiles()[index], part.tiles[n]);
-        if (sprite)
-            std::swap(layer.events()[index], part.events[n]);
+        // Only the cells whose event the step changed keep one.
+        if (sprite && (part.eventCells[n / 8] >> (n % 8) & 1))
+            std::swap(layer.events()[index], part.events[event++]);
         const std::size_t x = index % layer.width(), y = index / layer.width();
         left = std::min(left, x);
         right = std::max(right, x);
@@ -129,7 +148,7 @@ void UndoStack::exchangeScattered(LevelDocument& doc, Part& part)
 std::size_t UndoStack::bytesOf(const Part& part)
 {
     return sizeof(Part) + part.tiles.capacity() * sizeof(TileWord) + part.events.capacity() * sizeof(EventWord)
-           + part.positions.capacity() + part.swapBytes
+           + part.positions.capacity() + part.eventCells.capacity() + part.swapBytes
            + (part.removal ? sizeof(AnimSlotRemoval) + part.removal->cells.capacity() * sizeof(ScatteredCell) : 0);
 }
 
@@ -178,16 +197,16 @@ UndoStack::Step& UndoStack::stepForPart()
     if (openDepth_ > 0 && openOnTop_)
         return undo_.back();
     ++recordCount_;
+    // The redo side is gone, and its bytes with it.
+    for (const Step& undone : redo_)
+        bytes_ -= undone.bytes;
     redo_.clear();
     Step step;
     step.name = openDepth_ > 0 ? openName_ : std::string("Edit");
     step.before = state_;
     step.after = state_ = nextState_++;
     step.bytes = sizeof(Step) + step.name.capacity();
-    // The redo side is gone: its bytes with it.
-    bytes_ = step.bytes;
-    for (const Step& kept : undo_)
-        bytes_ += kept.bytes;
+    bytes_ += step.bytes;
     undo_.push_back(std::move(step));
     openOnTop_ = openDepth_ > 0;
     return undo_.back();
@@ -268,28 +287,43 @@ void UndoStack::finishScattered(const LevelDocument& doc)
     });
     std::vector<TileWord> tiles;
     std::vector<EventWord> events;
-    std::size_t previous = 0;
-    bool eventsChanged = false;
+    std::vector<std::uint8_t> eventCells;
+    std::size_t previous = 0, stride = 0, count = 0;
+    const bool sameSize = layer.width() == part.layerWidth && layer.height() == part.layerHeight;
     for (std::size_t n : order) {
         const std::size_t index = scatteredCells_[n];
-        const bool sameSize = layer.width() == part.layerWidth && layer.height() == part.layerHeight;
-        if (sameSize && layer.tiles()[index] == part.tiles[n]
-            && (!sprite || layer.events()[index] == part.events[n]))
+        const bool eventChanged = sprite && (!sameSize || layer.events()[index] != part.events[n]);
+        if (sameSize && layer.tiles()[index] == part.tiles[n] && !eventChanged)
             continue; // painted back as it was: nothing to undo
-        eventsChanged = eventsChanged || (sprite && layer.events()[index] != part.events[n]);
-        putVarint(part.positions, index - previous);
+        if (index - previous == stride && count > 0) {
+            ++count;
+        } else {
+            if (count > 0)
+                putRun(part.positions, stride, count);
+            stride = index - previous;
+            count = 1;
+        }
         previous = index;
+        if (sprite) {
+            const std::size_t kept = tiles.size();
+            if (eventCells.size() <= kept / 8)
+                eventCells.push_back(0);
+            if (eventChanged) {
+                eventCells[kept / 8] |= std::uint8_t(1u << (kept % 8));
+                events.push_back(part.events[n]);
+            }
+        }
         tiles.push_back(part.tiles[n]);
-        if (sprite)
-            events.push_back(part.events[n]);
     }
+    if (count > 0)
+        putRun(part.positions, stride, count);
     part.tiles = std::move(tiles);
     part.tiles.shrink_to_fit();
     part.events = std::move(events);
-    // A stroke of tiles on the sprite layer keeps no events: it changed none.
-    if (!eventsChanged)
-        part.events.clear();
     part.events.shrink_to_fit();
+    // A stroke of tiles on the sprite layer changed no event: no marks either.
+    part.eventCells = part.events.empty() ? std::vector<std::uint8_t>() : std::move(eventCells);
+    part.eventCells.shrink_to_fit();
     part.positions.shrink_to_fit();
     scatteredCells_.clear();
     scatteredCells_.shrink_to_fit();

@@ -115,9 +115,12 @@ private:
         CellRect inside;               // the part inside the layer when recorded
         std::vector<TileWord> tiles;   // Cells/WholeLayer: inside, row-major; Scattered: per cell
         std::vector<EventWord> events; // the same for the sprite layer's events
-        // Scattered: the cells' indices in the layer, ascending, each as the
-        // variable-length difference from the one before.
+        // Scattered: the cells' indices in the layer, ascending, as runs of
+        // equal differences (variable-length numbers); `tiles` holds a word
+        // per cell, `events` one per cell marked in `eventCells` (a bit per
+        // cell), the cells whose event the step changed.
         std::vector<std::uint8_t> positions;
+        std::vector<std::uint8_t> eventCells;
         std::uint32_t layerWidth = 0, layerHeight = 0; // Scattered: the layer's size when recorded
         std::unique_ptr<AnimSlotRemoval> removal;     // SlotPutBack, SlotTakeAgain: the slot (and the cells that named it)
         std::function<void(LevelDocument&)> swap;     // Swap
