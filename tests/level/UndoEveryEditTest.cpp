@@ -7,6 +7,7 @@
 #include "level/LevelSerializer.h"
 #include "level/SaveChecks.h"
 #include "LevelTestSupport.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -208,13 +209,15 @@ TEST(UndoEveryEditTest, AStrokeThatPaintsCellsBackAsTheyWereLeavesNoStep)
 }
 
 // Random sequences of every kind of edit, undone back to the start and
-// redone to the end; fixed seeds, so every run makes the same sequences.
+// redone to the end, then saved half way and walked through again for the
+// modified mark; fixed seeds, so every run makes the same sequences.
 TEST(UndoEveryEditTest, RandomSequencesUndoToTheOriginalAndRedoToTheFinalBytes)
 {
     for (std::uint32_t seed : {1u, 7u, 42u, 2026u}) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
+        test::TempDir dir;
         DocHarness h;
         h.prompter.defaultAnswer = PromptAnswer::Yes;
         prepare(*h.doc);
@@ -292,6 +295,21 @@ TEST(UndoEveryEditTest, RandomSequencesUndoToTheOriginalAndRedoToTheFinalBytes)
             h.doc->redo();
         EXPECT_TRUE(sameBytes(levelBytes(*h.doc), final));
         EXPECT_EQ(h.doc->isModified(), steps > 0);
+
+        // Saved half way back: the mark is clear there and only there.
+        const int saved = steps / 2;
+        for (int i = steps; i > saved; --i)
+            h.doc->undo();
+        ASSERT_TRUE(h.doc->saveLevel(dir.file("seed.qmp")));
+        ASSERT_EQ(h.doc->undoStack().size(), std::size_t(saved)) << "the save checks changed the level";
+        for (int at = saved; at > 0; --at) {
+            h.doc->undo();
+            EXPECT_TRUE(h.doc->isModified()) << at - 1;
+        }
+        for (int at = 0; at < steps; ++at) {
+            h.doc->redo();
+            EXPECT_EQ(h.doc->isModified(), at + 1 != saved) << at + 1;
+        }
     }
 }
 
