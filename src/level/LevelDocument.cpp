@@ -1,5 +1,6 @@
 #include "level/LevelDocument.h"
 
+#include "events/EventReplacer.h"
 #include "level/LevelFileBytes.h"
 #include "level/LevelSerializer.h"
 #include "level/SaveChecks.h"
@@ -77,6 +78,21 @@ bool LevelDocument::setTileData(std::uint32_t slot, std::uint8_t type, std::uint
     record.tileEvent = event;
     setModified(true);
     return true;
+}
+
+std::uint32_t LevelDocument::replaceSpriteEvents(const SearchReplaceProfile& criteria)
+{
+    Layer& sprite = layers_[SpriteLayerIndex];
+    EditStep step(*this, "Replace Events");
+    const std::uint32_t changes =
+        replaceEvents(criteria, std::span(sprite.events().data(), sprite.events().size()),
+                      [&] { recordRect(SpriteLayerIndex, 0, 0, sprite.width(), sprite.height()); });
+    if (changes > 0) {
+        setModified(true);
+        listener_->repaintLayerCells(SpriteLayerIndex,
+                                     {0, 0, std::int32_t(sprite.width()), std::int32_t(sprite.height())});
+    }
+    return changes;
 }
 
 void LevelDocument::recordLayerSettings(int layerIndex, const LayerSettings& old)

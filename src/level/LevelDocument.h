@@ -25,6 +25,7 @@ namespace tsl {
 
 class Prompter;
 class StatusSink;
+struct SearchReplaceProfile;
 
 class LevelDocument {
 public:
@@ -166,6 +167,9 @@ public:
     // Sets a tile's type and event (the palette's keys and "Set tile type").
     // Returns whether the tile changed.
     bool setTileData(std::uint32_t slot, std::uint8_t type, std::uint32_t event, const std::string& name);
+    // Replaces the sprite layer's events that match (Replace Events' Apply):
+    // one step, "Replace Events". Returns the number of events changed.
+    std::uint32_t replaceSpriteEvents(const SearchReplaceProfile& criteria);
     // Records a layer's settings (everything but its size and cells) as
     // they were before an edit changed them.
     void recordLayerSettings(int layer, const LayerSettings& old);

@@ -1,6 +1,7 @@
 // Every kind of edit is one named undo step: undo gives back the very bytes
 // the level writer wrote before it, redo the bytes after it, and the
 // modified mark is clear exactly at the saved state.
+#include "events/SearchReplaceProfile.h"
 #include "level/AnimTileEdits.h"
 #include "level/LayerPropertiesForm.h"
 #include "level/LevelPropertyValues.h"
@@ -105,6 +106,15 @@ const std::vector<EditCase>& editCases()
         {"Illuminate",
          [](DocHarness& h) {
              h.doc->setCellEvent(SpriteLayerIndex, 3, 5, 0x21 ^ EventIlluminate, "Illuminate");
+         }},
+        {"Replace Events",
+         [](DocHarness& h) {
+             SearchReplaceProfile criteria;
+             criteria.eventSpecific = 1;
+             criteria.findEvents.set(0x21);
+             criteria.replaceFlag = 1;
+             criteria.replaceWith = 0x22;
+             h.doc->replaceSpriteEvents(criteria);
          }},
         {"Tile Type", [](DocHarness& h) { h.doc->setTileData(4, 9, 0, "Tile Type"); }},
         {"Tile Event", [](DocHarness& h) { h.doc->setTileData(5, 0, 0x44, "Tile Event"); }},
@@ -271,8 +281,15 @@ TEST(UndoEveryEditTest, RandomSequencesUndoToTheOriginalAndRedoToTheFinalBytes)
                 h.doc->setPassword(pick(3));
                 break;
             case 10:
-                if (pick(4) == 0)
+                if (pick(4) == 0) {
                     h.doc->clearLayer(int(pick(LayerCount)));
+                } else {
+                    SearchReplaceProfile criteria;
+                    criteria.replaceFlag = 1;
+                    criteria.replaceWith = int(pick(255));
+                    criteria.illuminationReplace = int(pick(3));
+                    h.doc->replaceSpriteEvents(criteria);
+                }
                 break;
             default:
                 if (h.doc->animTileCount() > 0) {
