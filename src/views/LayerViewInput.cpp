@@ -235,6 +235,8 @@ void LayerView::pasteBrushAt(QPoint cell)
 {
     if (!hasLayer() || !document_->brush.valid())
         return;
+    if (stroking_ && !document_->undoStack().isOpen())
+        document_->beginEdit("Paint"); // an undo during the drag closed the stroke's step: the rest is one more
     if (document_->brush.paste(*document_, layerIndex_, cell.x(), cell.y(), shiftDown()))
         invalidateCells(QRect(cell, QSize(document_->brush.width(), document_->brush.height())));
 }

@@ -47,6 +47,26 @@ TEST(LayerViewEdit, AStrokeFromButtonDownToButtonUpIsOneUndoStep)
     EXPECT_FALSE(f.doc.canRedo()); // a new change ends the redo
 }
 
+TEST(LayerViewEdit, AnUndoDuringADragTakesThePaintedPartAndTheRestIsOneMoreStep)
+{
+    LayerViewFixture f;
+    f.doc.brush.fromTileRange(1, 1, 1, f.doc.tileset);
+    f.move(1, 1);
+    f.press(1, 1);
+    f.move(2, 1, Qt::LeftButton);
+    f.doc.undo(); // Ctrl+Z with the button still down
+    EXPECT_EQ(f.sprite().tile(1, 1), 0);
+    EXPECT_EQ(f.sprite().tile(2, 1), 0);
+    f.move(3, 1, Qt::LeftButton);
+    f.move(4, 1, Qt::LeftButton);
+    f.release(4, 1);
+    EXPECT_EQ(f.doc.undoStack().size(), 1u);
+    f.doc.undo();
+    EXPECT_EQ(f.sprite().tile(3, 1), 0);
+    EXPECT_EQ(f.sprite().tile(4, 1), 0);
+    EXPECT_FALSE(f.doc.isModified());
+}
+
 TEST(LayerViewEdit, PointerMessagesOlderThanTheLastLoadDoNotPaint)
 {
     LayerViewFixture f;
