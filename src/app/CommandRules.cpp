@@ -19,8 +19,15 @@ CommandUpdate updateCommand(int id, const FrameCommandState& state)
         return update;
     }
     switch (id) {
-    case cmd::EditUndo: update.enabled = state.canUndo; break;
-    case cmd::EditRedo: update.enabled = state.canRedo; break;
+    // "Undo Paint", "Redo Tile Type": the items name the step they take.
+    case cmd::EditUndo:
+        update.enabled = state.canUndo;
+        update.text = "&Undo" + (state.canUndo && !state.undoName.empty() ? " " + state.undoName : "") + "\tCtrl + Z";
+        break;
+    case cmd::EditRedo:
+        update.enabled = state.canRedo;
+        update.text = "&Redo" + (state.canRedo && !state.redoName.empty() ? " " + state.redoName : "") + "\tCtrl + Y";
+        break;
     case cmd::ReplaceEvents: update.enabled = sprite; break;
     case cmd::ShowEvents: update.checked = state.showEvents; break;
     case cmd::ShowMask: update.checked = state.showMask; break;

@@ -13,6 +13,8 @@ struct FrameCommandState {
     int currentLayer = 3;       // 0..7
     bool canUndo = false;
     bool canRedo = false;
+    std::string undoName;       // the steps Undo and Redo take ("Paint"), "" for none
+    std::string redoName;
     bool showEvents = true;     // the layer view's flags
     bool showMask = false;
     int tileSize = 32;          // the layer view's cell size

@@ -173,6 +173,10 @@ FrameCommandState MainWindow::commandStateSnapshot() const
     state.currentLayer = currentLayer_;
     state.canUndo = document_.canUndo();
     state.canRedo = document_.levelDocument() && document_.levelDocument()->canRedo();
+    if (const LevelDocument* level = document_.levelDocument()) {
+        state.undoName = level->undoName();
+        state.redoName = level->redoName();
+    }
     state.haveCurrentEvent = layerView_->currentEvent() != NoCellWord;
     state.showEvents = layerView_->showEvents();
     state.showMask = layerView_->showMask();

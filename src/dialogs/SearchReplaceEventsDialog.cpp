@@ -264,17 +264,9 @@ void SearchReplaceEventsDialog::apply()
                 "Select an event to replace the found entries with.");
         return;
     }
-    LevelDocument& document = setup_.document;
-    Layer& sprite = document.layer(SpriteLayerIndex);
-    const std::uint32_t changes = replaceEvents(criteria, std::span(sprite.events().data(), sprite.events().size()),
-                                                [&] { document.recordRect(SpriteLayerIndex, 0, 0, sprite.width(),
-                                                                          sprite.height()); });
-    if (changes > 0) {
+    const std::uint32_t changes = setup_.document.replaceSpriteEvents(criteria);
+    if (changes > 0)
         changed_ = true;
-        document.setModified(true);
-        document.listener().repaintLayerCells(
-            SpriteLayerIndex, {0, 0, std::int32_t(sprite.width()), std::int32_t(sprite.height())});
-    }
     char text[40];
     std::snprintf(text, sizeof text, "%u changes made.", changes);
     message(text);

@@ -64,8 +64,12 @@ bool addFrameAtSelection(LevelDocument& doc, AnimCellSelection& selection, std::
     const int position = std::max(selection.column - 1, 0);
     if (position > count)
         return false;
+    const AnimTile before = anim;
     if (!anim.insertFrame(position, tileWord, doc.prompter()))
         return false;
+    const int row = selection.row;
+    LevelDocument::EditStep step(doc, before.inUse ? "Add Frame" : "New Animated Tile");
+    doc.recordOldValue([row](LevelDocument& d) -> AnimTile& { return d.animTile(row); }, before);
     if (position == count) // the new append cell
         selection.column = selection.column == 0 ? 2 : selection.column + 1;
     doc.setModified(true);
@@ -80,6 +84,9 @@ bool removeAtSelection(LevelDocument& doc, AnimCellSelection& selection)
     if (!anim.inUse || selection.column > anim.frameCount())
         return false;
     if (selection.column >= 1 && anim.frameCount() > 1) {
+        const int row = selection.row;
+        LevelDocument::EditStep step(doc, "Delete Frame");
+        doc.recordField([row](LevelDocument& d) -> AnimTile& { return d.animTile(row); });
         anim.removeFrame(selection.column - 1);
         doc.setModified(true);
         return true;
@@ -96,7 +103,29 @@ bool copySelectedSlot(LevelDocument& doc, const AnimCellSelection& selection)
     if (!selection.set || selection.column != 0 || selection.row < 0 || selection.row >= used ||
         used >= AnimTileCount)
         return false;
+    LevelDocument::EditStep step(doc, "Copy Animated Tile");
+    doc.recordField([used](LevelDocument& d) -> AnimTile& { return d.animTile(used); });
     doc.animTile(used).copyFrom(doc.animTile(selection.row));
+    doc.setModified(true);
+    return true;
+}
+
+bool setAnimTiming(LevelDocument& doc, int slot, const AnimTile& edited)
+{
+    if (slot < 0 || slot >= AnimTileCount)
+        return false;
+    const AnimTile& anim = doc.animTile(slot);
+    if (edited.speed == anim.speed && edited.pingPong == anim.pingPong && edited.wait == anim.wait
+        && edited.randomAdder == anim.randomAdder && edited.pingPongWait == anim.pingPongWait)
+        return false;
+    LevelDocument::EditStep step(doc, "Animation Properties");
+    doc.recordField([slot](LevelDocument& d) -> AnimTile& { return d.animTile(slot); });
+    AnimTile& stored = doc.animTile(slot);
+    stored.speed = edited.speed;
+    stored.pingPong = edited.pingPong;
+    stored.wait = edited.wait;
+    stored.randomAdder = edited.randomAdder;
+    stored.pingPongWait = edited.pingPongWait;
     doc.setModified(true);
     return true;
 }

@@ -4,8 +4,7 @@
 // slots copied. Slots are used from 0 without gaps, so removing one moves
 // the later ones down: the cells of every layer and the brush that name a
 // later slot move with it (otherwise each would show another animation), and
-// cells that named the removed slot become empty. The removal is one undo
-// step; the other edits have none but still mark the level modified.
+// cells that named the removed slot become empty. Each edit is one undo step.
 #include "level/AnimTile.h"
 
 #include <cstdint>
@@ -46,6 +45,10 @@ bool copySelectedSlot(LevelDocument& doc, const AnimCellSelection& selection);
 
 // Removes a used slot (recording the undo step) and renumbers the cells and the brush.
 void removeAnimSlot(LevelDocument& doc, int slot);
+
+// Stores an animated tile's timing (the properties dialog's OK) as one undo
+// step. Returns whether anything changed.
+bool setAnimTiming(LevelDocument& doc, int slot, const AnimTile& edited);
 
 // The two halves of that removal, as the undo history replays them.
 AnimSlotRemoval takeAnimSlot(LevelDocument& doc, int slot);

@@ -92,6 +92,31 @@ void Layer::reset()
     resize(Defaults[index_].width, Defaults[index_].height);
 }
 
+LayerSettings Layer::settings() const
+{
+    return {tileWidth, tileHeight, limitVisibleRegion, depth, speedX, speedY, autoSpeedX, autoSpeedY,
+            textureMode, textureType, textureParams, starBackground, name, spare1, spare2};
+}
+
+void Layer::swapSettings(LayerSettings& other)
+{
+    std::swap(tileWidth, other.tileWidth);
+    std::swap(tileHeight, other.tileHeight);
+    std::swap(limitVisibleRegion, other.limitVisibleRegion);
+    std::swap(depth, other.depth);
+    std::swap(speedX, other.speedX);
+    std::swap(speedY, other.speedY);
+    std::swap(autoSpeedX, other.autoSpeedX);
+    std::swap(autoSpeedY, other.autoSpeedY);
+    std::swap(textureMode, other.textureMode);
+    std::swap(textureType, other.textureType);
+    std::swap(textureParams, other.textureParams);
+    std::swap(starBackground, other.starBackground);
+    std::swap(name, other.name);
+    std::swap(spare1, other.spare1);
+    std::swap(spare2, other.spare2);
+}
+
 void Layer::resize(std::uint32_t width, std::uint32_t height)
 {
     resizeRows(tiles_, width_, height_, width, height);

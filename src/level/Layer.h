@@ -19,6 +19,18 @@ class LevelDocument;
 using TileCells = std::vector<TileWord, UninitializedAllocator<TileWord>>;
 using EventCells = std::vector<EventWord, UninitializedAllocator<EventWord>>;
 
+// A layer's settings: everything the layer properties store but its size.
+struct LayerSettings {
+    bool tileWidth = false, tileHeight = false, limitVisibleRegion = false;
+    std::int32_t depth = 0, speedX = 0, speedY = 0, autoSpeedX = 0, autoSpeedY = 0;
+    bool textureMode = false;
+    std::uint8_t textureType = 0;
+    std::array<std::uint8_t, 3> textureParams{};
+    bool starBackground = false;
+    std::string name;
+    std::uint32_t spare1 = 0, spare2 = 0;
+};
+
 class Layer {
 public:
     Layer(LevelDocument& owner, std::uint32_t index);
@@ -37,6 +49,10 @@ public:
     bool starBackground = false;
     std::string name;
     std::uint32_t spare1 = 0, spare2 = 0; // meaning unknown; survive a save as one byte each
+
+    LayerSettings settings() const;
+    // Exchanges the layer's settings with `other`'s.
+    void swapSettings(LayerSettings& other);
 
     std::uint32_t index() const { return index_; }
     std::uint32_t width() const { return width_; }

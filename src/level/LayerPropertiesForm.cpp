@@ -183,6 +183,9 @@ std::optional<LayerFieldError> LayerPropertiesForm::save(const LayerPropertyValu
     // 5. Store. A speed field the user did not touch keeps the stored value:
     // its six-digit text would not always give back the same 16.16 number.
     Layer& layer = document_.layer(shownLayer_);
+    // OK is one undo step: the settings and the size together.
+    LevelDocument::EditStep step(document_, "Layer Properties");
+    const LayerSettings before = layer.settings();
     bool changed = false;
     auto store = [&changed](auto& field, auto value) {
         changed |= field != value;
@@ -200,8 +203,10 @@ std::optional<LayerFieldError> LayerPropertiesForm::save(const LayerPropertyValu
     for (std::size_t p = 0; p < parameters.size(); ++p)
         store(layer.textureParams[p], static_cast<std::uint8_t>(parameters[p] & 0xFF));
     store(layer.starBackground, values.stars && shownLayer_ == StarsLayer);
-    if (changed)
+    if (changed) {
+        document_.recordLayerSettings(shownLayer_, before);
         document_.setModified(true);
+    }
 
     // 6., 7. The size.
     const std::uint32_t newWidth = values.textureMode ? TextureLayerSize : std::uint32_t(*width);

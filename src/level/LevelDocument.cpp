@@ -1,5 +1,6 @@
 #include "level/LevelDocument.h"
 
+#include "events/EventReplacer.h"
 #include "level/LevelFileBytes.h"
 #include "level/LevelSerializer.h"
 #include "level/SaveChecks.h"
@@ -32,9 +33,76 @@ void LevelDocument::setPathName(const std::string& path)
 
 void LevelDocument::setPassword(PasswordHash hash)
 {
-    if (hash != passwordHash_)
-        setModified(true);
+    if (hash == passwordHash_)
+        return;
+    EditStep step(*this, "Password");
+    recordField([](LevelDocument& doc) -> PasswordHash& { return doc.passwordHash_; });
     passwordHash_ = hash;
+    setModified(true);
+}
+
+void LevelDocument::endEdit()
+{
+    // A step that changed nothing after all is dropped: the level is back
+    // where it was, and so is the modified mark.
+    if (undoStack_.close(*this))
+        modified_ = !undoStack_.atSavedState();
+}
+
+bool LevelDocument::setCellEvent(int layerIndex, std::int32_t x, std::int32_t y, EventWord event,
+                                 const std::string& name)
+{
+    Layer& target = layers_[std::size_t(layerIndex)];
+    if (!target.isSpriteLayer() || x < 0 || y < 0 || std::uint32_t(x) >= target.width()
+        || std::uint32_t(y) >= target.height() || target.event(std::uint32_t(x), std::uint32_t(y)) == event)
+        return false;
+    EditStep step(*this, name);
+    recordCell(layerIndex, x, y);
+    target.setEvent(std::uint32_t(x), std::uint32_t(y), event);
+    setModified(true);
+    listener_->repaintLayerCells(layerIndex, CellRect{x, y, 1, 1});
+    return true;
+}
+
+bool LevelDocument::setTileData(std::uint32_t slot, std::uint8_t type, std::uint32_t event, const std::string& name)
+{
+    if (slot >= tileset.slots.size())
+        return false;
+    TileRecord& record = tileset.slots[slot];
+    if (record.tileType == type && record.tileEvent == event)
+        return false;
+    EditStep step(*this, name);
+    recordField([slot](LevelDocument& doc) -> std::uint8_t& { return doc.tileset.slots[slot].tileType; });
+    recordField([slot](LevelDocument& doc) -> std::uint32_t& { return doc.tileset.slots[slot].tileEvent; });
+    record.tileType = type;
+    record.tileEvent = event;
+    setModified(true);
+    return true;
+}
+
+std::uint32_t LevelDocument::replaceSpriteEvents(const SearchReplaceProfile& criteria)
+{
+    Layer& sprite = layers_[SpriteLayerIndex];
+    EditStep step(*this, "Replace Events");
+    const std::uint32_t changes =
+        replaceEvents(criteria, std::span(sprite.events().data(), sprite.events().size()),
+                      [&] { recordRect(SpriteLayerIndex, 0, 0, sprite.width(), sprite.height()); });
+    if (changes > 0) {
+        setModified(true);
+        listener_->repaintLayerCells(SpriteLayerIndex,
+                                     {0, 0, std::int32_t(sprite.width()), std::int32_t(sprite.height())});
+    }
+    return changes;
+}
+
+void LevelDocument::recordLayerSettings(int layerIndex, const LayerSettings& old)
+{
+    undoStack_.recordSwap(
+        *this,
+        [layerIndex, settings = old](LevelDocument& doc) mutable {
+            doc.layer(layerIndex).swapSettings(settings);
+        },
+        sizeof(LayerSettings) + old.name.capacity());
 }
 
 void LevelDocument::setModified(bool modified)
@@ -50,6 +118,7 @@ void LevelDocument::setModified(bool modified)
 
 void LevelDocument::recordAnimSlotRemoval(int slot)
 {
+    EditStep step(*this, "Delete Animated Tile");
     undoStack_.recordAnimSlotRemoval(*this, slot);
     setModified(true);
     listener_->refreshAllViews();
@@ -57,12 +126,14 @@ void LevelDocument::recordAnimSlotRemoval(int slot)
 
 void LevelDocument::undo()
 {
+    undoStack_.closeAll(*this);
     if (undoStack_.undo(*this))
         modified_ = !undoStack_.atSavedState();
 }
 
 void LevelDocument::redo()
 {
+    undoStack_.closeAll(*this);
     if (undoStack_.redo(*this))
         modified_ = !undoStack_.atSavedState();
 }
@@ -85,6 +156,12 @@ void LevelDocument::setB1Filename(const std::string& name, bool withPath)
         title_ = fileNameOf(pathName_) + " - " + properties.b1Filename;
     else
         title_ = properties.b1Filename;
+}
+
+void LevelDocument::retitle()
+{
+    const std::string name = properties.b1Filename.empty() ? std::string("Untitled") : properties.b1Filename;
+    title_ = pathName_.empty() ? name : fileNameOf(pathName_) + " - " + name;
 }
 
 void LevelDocument::deleteContents()
@@ -149,6 +226,8 @@ bool LevelDocument::openLevel(const std::string& path)
 
 bool LevelDocument::saveLevel(const std::string& path)
 {
+    if (undoStack_.closeAll(*this))
+        modified_ = !undoStack_.atSavedState();
     if (!runSaveChecks())
         return false;
     try {
@@ -189,6 +268,7 @@ bool LevelDocument::clearLayer(int index)
                       PromptIcon::Question)
         != PromptAnswer::Yes)
         return false;
+    EditStep step(*this, "Clear Layer");
     recordRect(index, 0, 0, target.width(), target.height());
     target.clear();
     setModified(true);
@@ -212,6 +292,9 @@ void LevelDocument::changeTileset(const std::string& tilesetName)
 {
     if (tilesetName == properties.tilesetName)
         return;
+    EditStep step(*this, "Tile Set");
+    recordField([](LevelDocument& doc) -> std::string& { return doc.properties.tilesetName; },
+                [](LevelDocument& doc) { doc.reloadTileset(); });
     properties.tilesetName = tilesetName;
     // The tileset's name is saved with the level: without the mark, closing
     // would drop the choice without asking. Marked before the views hear of

@@ -18,12 +18,14 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tsl {
 
 class Prompter;
 class StatusSink;
+struct SearchReplaceProfile;
 
 class LevelDocument {
 public:
@@ -87,17 +89,61 @@ public:
     // Sets b1Filename and the title: "Untitled" for an empty name; with
     // withPath and a path name, "<file name of the path> - <name>".
     void setB1Filename(const std::string& name, bool withPath);
+    // The title from the b1 file name as it is (an undo put it back), which
+    // stays as the file had it, also when empty.
+    void retitle();
 
     // The reset before a new level and before a level is read.
     void deleteContents();
 
     // --- edit operations ---
-    // Every operation that changes cells records them first.
+    // Every change to the level is an undo step with a name ("Paint",
+    // "Tile Type"). An edit opens its step, records what it is about to
+    // change, changes it, marks the document and tells the views. A
+    // gesture that makes several changes (a stroke from button down to
+    // button up, OK in a properties dialog) opens a step around them all:
+    // steps opened inside an open one join it.
+    void beginEdit(std::string name) { undoStack_.open(std::move(name)); }
+    void endEdit();
+    // Opens a step for the life of the object.
+    class EditStep {
+    public:
+        EditStep(LevelDocument& doc, std::string name) : doc_(doc) { doc_.beginEdit(std::move(name)); }
+        ~EditStep() { doc_.endEdit(); }
+        EditStep(const EditStep&) = delete;
+        EditStep& operator=(const EditStep&) = delete;
+
+    private:
+        LevelDocument& doc_;
+    };
+
+    // Records the cells of a rectangle before an operation changes them.
     void recordRect(int layer, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height)
     {
         undoStack_.record(*this, layer, x, y, width, height);
     }
     void recordCell(int layer, std::int32_t x, std::int32_t y) { recordRect(layer, x, y, 1, 1); }
+    // Records the value `access(doc)` refers to before an edit changes it:
+    // undo and redo exchange it with the level's, then call `after` (which
+    // brings the rest of the document in line, e.g. the title).
+    template <typename Access>
+    void recordField(Access access, std::function<void(LevelDocument&)> after = {})
+    {
+        recordOldValue(access, access(*this), std::move(after));
+    }
+    // The same after the edit changed the value: `old` is what it held.
+    template <typename Access, typename Value>
+    void recordOldValue(Access access, Value old, std::function<void(LevelDocument&)> after = {})
+    {
+        undoStack_.recordSwap(
+            *this,
+            [access, after = std::move(after), old = std::move(old)](LevelDocument& doc) mutable {
+                std::swap(access(doc), old);
+                if (after)
+                    after(doc);
+            },
+            sizeof(Value));
+    }
     // Resizes a layer as one undoable step: undo brings back the old size
     // and every cell, also those a shrink cut off.
     void resizeLayer(int layer, std::uint32_t width, std::uint32_t height)
@@ -105,11 +151,32 @@ public:
         undoStack_.recordLayer(*this, layer);
         layers_[std::size_t(layer)].resize(width, height);
     }
-    // Records whole layers before an operation changes all of them: one undo
-    // step for the lot.
-    void recordLayers(const std::vector<int>& layers) { undoStack_.recordLayers(*this, layers); }
+    // Records whole layers before an operation changes all of them (one
+    // step when an open step holds them).
+    void recordLayers(const std::vector<int>& layers)
+    {
+        for (int layer : layers)
+            recordRect(layer, 0, 0, layers_[std::size_t(layer)].width(), layers_[std::size_t(layer)].height());
+    }
     // Removes a used animated-tile slot as one undo step (AnimTileEdits).
     void recordAnimSlotRemoval(int slot);
+
+    // Sets a cell's event (the E and I keys): one step named `name`.
+    // Returns whether the cell changed.
+    bool setCellEvent(int layer, std::int32_t x, std::int32_t y, EventWord event, const std::string& name);
+    // Sets a tile's type and event (the palette's keys and "Set tile type").
+    // Returns whether the tile changed.
+    bool setTileData(std::uint32_t slot, std::uint8_t type, std::uint32_t event, const std::string& name);
+    // Replaces the sprite layer's events that match (Replace Events' Apply):
+    // one step, "Replace Events". Returns the number of events changed.
+    std::uint32_t replaceSpriteEvents(const SearchReplaceProfile& criteria);
+    // Records a layer's settings (everything but its size and cells) as
+    // they were before an edit changed them.
+    void recordLayerSettings(int layer, const LayerSettings& old);
+
+    // The names of the steps Undo and Redo take ("" when there is none).
+    std::string undoName() const { return undoStack_.undoName(); }
+    std::string redoName() const { return undoStack_.redoName(); }
     bool canUndo() const { return undoStack_.canUndo(); }
     bool canRedo() const { return undoStack_.canRedo(); }
     // Undo and redo leave the document unmodified exactly when they bring
@@ -117,6 +184,7 @@ public:
     void undo();
     void redo();
     const UndoStack& undoStack() const { return undoStack_; }
+    void setUndoMemoryBudget(std::size_t bytes) { undoStack_.setMemoryBudget(bytes); }
 
     // Empties a layer after asking; nothing happens for a layer without
     // content or when the user answers No. Returns whether it was cleared.

@@ -53,8 +53,13 @@ bool storeLevelProperties(LevelDocument& document, const LevelPropertyValues& v)
                a.ambientMin == b.ambientMin && a.ambientStart == b.ambientStart;
     };
     const bool changed = !same(before, p);
-    if (changed)
+    if (changed) {
+        LevelDocument::EditStep step(document, "Level Properties");
+        // The title follows the b1 file name, also when undo brings an old one back.
+        document.recordOldValue([](LevelDocument& d) -> LevelProperties& { return d.properties; }, before,
+                                [](LevelDocument& d) { d.retitle(); });
         document.setModified(true);
+    }
     return changed;
 }
 

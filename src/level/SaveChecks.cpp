@@ -52,14 +52,16 @@ SaveCheckResult checkUnknownTiles(LevelDocument& doc)
                                           PromptAnswer::No)) {
     case PromptAnswer::Cancel:
         return SaveCheckResult::Abandon;
-    case PromptAnswer::Yes:
+    case PromptAnswer::Yes: {
         // One undo step, so the removal can be taken back after the save.
+        LevelDocument::EditStep step(doc, "Remove Unknown Tiles");
         doc.recordLayers(layers);
         for (int i : layers)
             doc.layer(i).removeUnknownTiles(tiles, anims);
         doc.setModified(true);
         doc.listener().refreshAllViews();
         return SaveCheckResult::Continue;
+    }
     default:
         return SaveCheckResult::Continue;
     }
@@ -119,8 +121,9 @@ SaveCheckResult checkMultiplayerEvents(LevelDocument& doc)
     switch (doc.prompter().ask(text, PromptButtons::YesNoCancel, PromptIcon::Question)) {
     case PromptAnswer::Cancel:
         return SaveCheckResult::Abandon;
-    case PromptAnswer::Yes:
+    case PromptAnswer::Yes: {
         // One undo step, so the removal can be taken back after the save.
+        LevelDocument::EditStep step(doc, "Remove Multiplayer Events");
         doc.recordLayers({SpriteLayerIndex});
         for (EventWord& e : sprite.events())
             if (e != 0 && illegalInMultiplayer(doc, e))
@@ -128,6 +131,7 @@ SaveCheckResult checkMultiplayerEvents(LevelDocument& doc)
         doc.setModified(true);
         doc.listener().refreshAllViews();
         return SaveCheckResult::Continue;
+    }
     default:
         return SaveCheckResult::Continue;
     }

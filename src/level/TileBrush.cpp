@@ -99,6 +99,7 @@ bool TileBrush::paste(LevelDocument& doc, int layerIndex, int x, int y, bool opa
     if (!forEachWritten(differs))
         return false;
 
+    LevelDocument::EditStep step(doc, "Paint"); // within a stroke, part of the stroke's step
     doc.recordRect(layerIndex, x, y, std::uint32_t(width_), std::uint32_t(height_));
     forEachWritten([&](std::uint32_t lx, std::uint32_t ly, TileWord word, std::uint32_t event) {
         layer.setTile(lx, ly, word);

@@ -168,15 +168,8 @@ void AnimTilesView::canvasRightButtonDown(int, int, Qt::KeyboardModifiers)
     AnimTile edited = document_->animTile(selection.row);
     if (!editProperties_(edited))
         return;
-    AnimTile& anim = document_->animTile(selection.row);
-    const bool changed = edited.speed != anim.speed || edited.pingPong != anim.pingPong ||
-                         edited.wait != anim.wait || edited.randomAdder != anim.randomAdder ||
-                         edited.pingPongWait != anim.pingPongWait;
-    anim = edited;
-    if (changed) {
-        document_->setModified(true); // no undo step, but closing offers to save it
+    if (setAnimTiming(*document_, selection.row, edited))
         animationsChanged();
-    }
 }
 
 void AnimTilesView::canvasKeyDown(QKeyEvent* event)

@@ -126,6 +126,9 @@ private:
     void invalidateCells(const QRect& cells);
     void moveCursor(int contentX, int contentY);
     void endSelecting();
+    // A stroke from button down to button up is one undo step.
+    void startStroke();
+    void endStroke();
     void pasteBrushAtCursor();
     void pasteBrushAt(QPoint cell);
     void feedStatus();

@@ -126,11 +126,11 @@ void LayerView::canvasMouseMove(int x, int y, Qt::MouseButtons buttons)
     moveCursor(x + pos.x, y + pos.y);
     feedStatus();
     if (!(buttons & Qt::LeftButton) || pressPanned_) {
-        stroking_ = false;
+        endStroke();
         return;
     }
     if (!stroking_) { // the button came down outside the view, or this is the click
-        stroking_ = true;
+        startStroke();
         pasteBrushAt(cursorCell());
         return;
     }
@@ -139,6 +139,22 @@ void LayerView::canvasMouseMove(int x, int y, Qt::MouseButtons buttons)
     const std::vector<GridCell> cells = cellsAlongLine(from.x(), from.y(), cursor_.x(), cursor_.y(), tileSize_);
     for (std::size_t i = 1; i < cells.size(); ++i)
         pasteBrushAt(QPoint(int(cells[i].x), int(cells[i].y)));
+}
+
+void LayerView::startStroke()
+{
+    // Everything the stroke paints until the button comes up is one undo step.
+    stroking_ = true;
+    document_->beginEdit("Paint");
+}
+
+void LayerView::endStroke()
+{
+    if (!stroking_)
+        return;
+    stroking_ = false;
+    if (document_)
+        document_->endEdit();
 }
 
 void LayerView::canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers)
@@ -154,14 +170,14 @@ void LayerView::canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers)
         grabMouse();
         return;
     }
-    stroking_ = false;
+    endStroke();
     canvasMouseMove(x, y, Qt::LeftButton); // a click paints once
 }
 
 void LayerView::canvasLeftButtonUp(int, int, Qt::KeyboardModifiers)
 {
     pressPanned_ = false;
-    stroking_ = false;
+    endStroke();
     if (panning_) {
         panning_ = false;
         releaseMouse();
@@ -193,7 +209,7 @@ void LayerView::viewDeactivated()
         invalidateCells(previewCells());
     }
     endSelecting();
-    stroking_ = false;
+    endStroke();
     if (panning_) {
         panning_ = false;
         releaseMouse();
@@ -219,6 +235,8 @@ void LayerView::pasteBrushAt(QPoint cell)
 {
     if (!hasLayer() || !document_->brush.valid())
         return;
+    if (stroking_ && !document_->undoStack().isOpen())
+        document_->beginEdit("Paint"); // an undo during the drag closed the stroke's step: the rest is one more
     if (document_->brush.paste(*document_, layerIndex_, cell.x(), cell.y(), shiftDown()))
         invalidateCells(QRect(cell, QSize(document_->brush.width(), document_->brush.height())));
 }
@@ -227,17 +245,9 @@ void LayerView::writeEvent(QPoint cell, std::uint32_t event)
 {
     if (!document_ || layerIndex_ != SpriteLayerIndex || event == NoCellWord)
         return;
-    Layer& layer = document_->layer(layerIndex_);
-    if (cell.x() < 0 || cell.y() < 0 || std::uint32_t(cell.x()) >= layer.width() ||
-        std::uint32_t(cell.y()) >= layer.height())
+    if (!document_->setCellEvent(layerIndex_, cell.x(), cell.y(), event, "Event"))
         return;
-    if (layer.event(std::uint32_t(cell.x()), std::uint32_t(cell.y())) == event)
-        return;
-    document_->recordCell(layerIndex_, cell.x(), cell.y());
-    layer.setEvent(std::uint32_t(cell.x()), std::uint32_t(cell.y()), event);
-    document_->setModified(true);
     invalidateCells(QRect(cell, QSize(1, 1)));
-    document_->listener().repaintLayerCells(layerIndex_, CellRect{cell.x(), cell.y(), 1, 1});
     feedStatus();
 }
 
@@ -333,13 +343,10 @@ void LayerView::canvasKeyDown(QKeyEvent* event)
         break;
     case Qt::Key_I:
         if (sprite && cursorInsideLayer()) {
-            // In place, without an undo step.
-            Layer& layer = document_->layer(layerIndex_);
-            const EventWord word = layer.event(std::uint32_t(cell.x()), std::uint32_t(cell.y()));
-            layer.setEvent(std::uint32_t(cell.x()), std::uint32_t(cell.y()), word ^ EventIlluminate);
-            document_->setModified(true);
+            const EventWord word =
+                document_->layer(layerIndex_).event(std::uint32_t(cell.x()), std::uint32_t(cell.y()));
+            document_->setCellEvent(layerIndex_, cell.x(), cell.y(), word ^ EventIlluminate, "Illuminate");
             invalidateCells(QRect(cell, QSize(1, 1)));
-            document_->listener().repaintLayerCells(layerIndex_, CellRect{cell.x(), cell.y(), 1, 1});
             feedStatus();
         }
         break;
@@ -361,6 +368,7 @@ void LayerView::focusOutEvent(QFocusEvent* event)
 {
     CanvasView::focusOutEvent(event);
     tabDown_ = false;
+    endStroke();
     if (panning_) {
         panning_ = false;
         releaseMouse();

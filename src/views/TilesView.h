@@ -91,8 +91,9 @@ private:
     // The brush becomes the normalised selection.
     void finishSelecting(QPoint end);
     void pickSingle(std::uint32_t word);
-    // A change of a tile's default event or type: the level is modified.
-    void tileDataChanged(int slot);
+    // Gives a tile a type and default event through the document (one undo
+    // step named `stepName`) and shows it; nothing happens when both stay.
+    void changeTile(int slot, std::uint8_t type, std::uint32_t event, const char* stepName);
     // Painting (TilesViewPaint.cpp): one tile with the overlay into the frame.
     void paintTile(int slot, int x, int y, bool inverted);
     void drawTypeLabel(int type);

@@ -119,10 +119,10 @@ void TilesView::canvasRightButtonDown(int x, int y, Qt::KeyboardModifiers)
         sink_->popupMenu(ViewCommandSink::ContextMenu::Tiles, mapToGlobal(clientRect().topLeft() + QPoint(x, y)));
 }
 
-void TilesView::tileDataChanged(int slot)
+void TilesView::changeTile(int slot, std::uint8_t type, std::uint32_t event, const char* stepName)
 {
-    // These edits have no undo step, but closing must still offer to save them.
-    document_->setModified(true);
+    if (!document_->setTileData(std::uint32_t(slot), type, event, stepName))
+        return;
     invalidateCells(QRect(slot % kColumns, slot / kColumns, 1, 1));
     feedStatus();
     if (sink_)
@@ -157,20 +157,15 @@ void TilesView::canvasKeyDown(QKeyEvent* event)
         if (!tile)
             break;
         if (shiftDown()) {
-            if (currentEvent_ != NoCellWord && tile->tileEvent != currentEvent_) {
-                tile->tileEvent = currentEvent_;
-                tileDataChanged(slot);
-            }
+            if (currentEvent_ != NoCellWord)
+                changeTile(slot, tile->tileType, currentEvent_, "Tile Event");
         } else if (controlDown()) {
             currentEvent_ = tile->tileEvent;
         } else if (chooseEvent_) {
             const std::uint32_t chosen = chooseEvent_(tile->tileEvent);
             if (chosen != NoCellWord) {
                 currentEvent_ = chosen;
-                if (tile->tileEvent != chosen) {
-                    tile->tileEvent = chosen;
-                    tileDataChanged(slot);
-                }
+                changeTile(slot, tile->tileType, chosen, "Tile Event");
             }
         }
         break;
@@ -179,24 +174,18 @@ void TilesView::canvasKeyDown(QKeyEvent* event)
         break;
     case Qt::Key_I:
         if (tile) {
-            tile->tileEvent ^= EventIlluminate;
-            tileDataChanged(slot);
+            changeTile(slot, tile->tileType, tile->tileEvent ^ EventIlluminate, "Illuminate Tile");
         }
         break;
     case Qt::Key_T:
         if (!tile)
             break;
         if (shiftDown()) {
-            if (tile->tileType != 1) {
-                tile->tileType = 1;
-                tileDataChanged(slot);
-            }
+            changeTile(slot, 1, tile->tileEvent, "Tile Type");
         } else if (chooseTileType_) {
             const int chosen = chooseTileType_(tile->tileType);
-            if (chosen >= 0 && chosen <= 127 && chosen != tile->tileType) {
-                tile->tileType = std::uint8_t(chosen);
-                tileDataChanged(slot);
-            }
+            if (chosen >= 0 && chosen <= 127)
+                changeTile(slot, std::uint8_t(chosen), tile->tileEvent, "Tile Type");
         }
         break;
     default:

@@ -48,6 +48,18 @@ TEST(CommandRules, EnablingRules)
     }
 }
 
+TEST(CommandRules, UndoAndRedoNameTheStepTheyTakeAndKeepTheirShortcuts)
+{
+    FrameCommandState s = state();
+    EXPECT_EQ(updateCommand(cmd::EditUndo, s).text, "&Undo\tCtrl + Z");
+    EXPECT_EQ(updateCommand(cmd::EditRedo, s).text, "&Redo\tCtrl + Y");
+    s.canUndo = s.canRedo = true;
+    s.undoName = "Paint";
+    s.redoName = "Tile Type";
+    EXPECT_EQ(updateCommand(cmd::EditUndo, s).text, "&Undo Paint\tCtrl + Z");
+    EXPECT_EQ(updateCommand(cmd::EditRedo, s).text, "&Redo Tile Type\tCtrl + Y");
+}
+
 TEST(CommandRules, CheckMarks)
 {
     FrameCommandState s = state();

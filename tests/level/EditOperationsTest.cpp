@@ -23,9 +23,26 @@ struct RecordingListener : NullDocumentListener {
     std::vector<std::pair<int, CellRect>> repaints;
 };
 
-TEST(UndoTest, KeepsTheLast128Edits)
+TEST(UndoTest, KeepsMoreThan128SmallStepsWhileTheyFitTheMemoryBudget)
 {
     DocHarness h;
+    Layer& layer = h.doc->layer(2);
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        h.doc->recordCell(2, static_cast<std::int32_t>(i), 0);
+        layer.setTile(i, 0, static_cast<TileWord>(i + 1));
+    }
+    EXPECT_EQ(h.doc->undoStack().size(), 300u);
+    EXPECT_LT(h.doc->undoStack().memoryBytes(), UndoStack::MemoryBudget);
+    while (h.doc->canUndo())
+        h.doc->undo();
+    for (std::uint32_t i = 0; i < 300; ++i)
+        EXPECT_EQ(layer.tile(i, 0), 0) << i;
+}
+
+TEST(UndoTest, OverTheMemoryBudgetKeepsTheLast128Steps)
+{
+    DocHarness h;
+    h.doc->setUndoMemoryBudget(0); // every step is over it
     Layer& layer = h.doc->layer(2);
     for (std::uint32_t i = 0; i < 129; ++i) {
         h.doc->recordCell(2, static_cast<std::int32_t>(i), 0);
@@ -45,16 +62,20 @@ TEST(UndoTest, KeepsTheLast128Edits)
 TEST(UndoTest, AStepOfSeveralLayersLeavesTheHistoryWhole)
 {
     DocHarness h;
-    h.doc->recordLayers({1, 2});
+    h.doc->setUndoMemoryBudget(0);
+    {
+        LevelDocument::EditStep step(*h.doc, "Two Layers");
+        h.doc->recordLayers({1, 2});
+    }
     h.doc->layer(1).setTile(0, 0, 5);
     h.doc->layer(2).setTile(0, 0, 6);
-    // 127 more steps: with 129 entries the oldest step must go, both of its entries.
-    for (std::int32_t i = 0; i < 127; ++i) {
+    // 128 more steps: the oldest step must go, both of its layers.
+    for (std::int32_t i = 0; i < 128; ++i) {
         h.doc->recordCell(0, i, 0);
         h.doc->layer(0).setTile(std::uint32_t(i), 0, 1);
     }
-    EXPECT_EQ(h.doc->undoStack().size(), 127u);
-    for (int i = 0; i < 127; ++i)
+    EXPECT_EQ(h.doc->undoStack().size(), 128u);
+    for (int i = 0; i < 128; ++i)
         h.doc->undo();
     EXPECT_FALSE(h.doc->canUndo());
     EXPECT_EQ(h.doc->layer(1).tile(0, 0), 5); // neither half of the dropped step came back

@@ -102,7 +102,7 @@ TEST(RedoTest, AChangeOutsideTheHistoryKeepsTheLevelModified)
     h.prompter.defaultAnswer = PromptAnswer::No;
     ASSERT_TRUE(h.doc->saveLevel(dir.file("a.qmp")));
     paint(*h.doc, 4, 1, 1, 3);
-    // A change without an undo step (the illuminate key, a layer resize).
+    // A change written past the edit functions, which the history never saw.
     h.doc->layer(SpriteLayerIndex).setEvent(0, 0, 0x400);
     h.doc->setModified(true);
     h.doc->undo();

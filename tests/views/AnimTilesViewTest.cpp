@@ -106,11 +106,25 @@ TEST(AnimTilesView, DeleteFramesAndSlotsAndCopy)
     EXPECT_EQ(f.doc.animTile(2).frame(0), 7u);
     EXPECT_EQ(f.doc.animTile(2).frameCount(), 2);
 
-    // Undo brings the removed slot back in its place; the copy made since stays.
+    // Each of the three is one undo step, newest first: the copy, the
+    // removed slot (back in its place), the deleted frame.
+    EXPECT_EQ(f.doc.undoName(), "Copy Animated Tile");
     f.doc.undo();
-    ASSERT_EQ(f.doc.animTileCount(), 4);
+    EXPECT_EQ(f.doc.animTileCount(), 2);
+    EXPECT_EQ(f.doc.undoName(), "Delete Animated Tile");
+    f.doc.undo();
+    ASSERT_EQ(f.doc.animTileCount(), 3);
     EXPECT_EQ(f.doc.animTile(1).frame(0), 6u);
-    EXPECT_EQ(f.doc.animTile(3).frame(0), 7u);
+    EXPECT_EQ(f.doc.animTile(2).frame(0), 7u);
+    EXPECT_EQ(f.doc.undoName(), "Delete Frame");
+    f.doc.undo();
+    EXPECT_EQ(f.doc.animTile(0).frameCount(), 2);
+    EXPECT_FALSE(f.doc.isModified());
+    f.doc.redo();
+    f.doc.redo();
+    f.doc.redo();
+    EXPECT_EQ(f.doc.animTileCount(), 3);
+    EXPECT_EQ(f.doc.animTile(2).frame(1), 8u);
 }
 
 TEST(AnimTilesView, TheCopyNeedsAFreeSlot)

@@ -12,7 +12,7 @@ namespace {
 
 using test::LayerViewFixture;
 
-TEST(LayerViewEdit, DraggingPaintsAStrokeOneUndoStepPerCell)
+TEST(LayerViewEdit, AStrokeFromButtonDownToButtonUpIsOneUndoStep)
 {
     LayerViewFixture f;
     f.doc.brush.fromTileRange(1, 1, 1, f.doc.tileset);
@@ -26,26 +26,45 @@ TEST(LayerViewEdit, DraggingPaintsAStrokeOneUndoStepPerCell)
     for (std::uint32_t x = 0; x < 6; ++x)
         EXPECT_EQ(f.sprite().tile(x, 1), (x >= 1 && x <= 3) ? 1 : 0) << x;
     EXPECT_EQ(f.sprite().tile(4, 2), 0);
-    EXPECT_EQ(f.doc.undoStack().size(), 3u);
+    EXPECT_EQ(f.doc.undoStack().size(), 1u);
+    EXPECT_EQ(f.doc.undoName(), "Paint");
     EXPECT_TRUE(f.doc.isModified());
 
-    f.doc.undo();
-    EXPECT_EQ(f.sprite().tile(3, 1), 0);
-    EXPECT_EQ(f.sprite().tile(2, 1), 1);
-    f.doc.undo();
-    f.doc.undo();
-    EXPECT_EQ(f.sprite().tile(1, 1), 0);
+    f.doc.undo(); // the whole stroke at once
+    for (std::uint32_t x = 1; x <= 3; ++x)
+        EXPECT_EQ(f.sprite().tile(x, 1), 0) << x;
     EXPECT_FALSE(f.doc.isModified());
+    EXPECT_FALSE(f.doc.canUndo());
     f.doc.redo();
-    f.doc.redo();
-    EXPECT_EQ(f.sprite().tile(2, 1), 1);
-    EXPECT_EQ(f.sprite().tile(3, 1), 0);
+    for (std::uint32_t x = 1; x <= 3; ++x)
+        EXPECT_EQ(f.sprite().tile(x, 1), 1) << x;
     EXPECT_TRUE(f.doc.isModified());
+    f.doc.undo();
 
     // A click paints once.
     f.click(5, 3);
     EXPECT_EQ(f.sprite().tile(5, 3), 1);
     EXPECT_FALSE(f.doc.canRedo()); // a new change ends the redo
+}
+
+TEST(LayerViewEdit, AnUndoDuringADragTakesThePaintedPartAndTheRestIsOneMoreStep)
+{
+    LayerViewFixture f;
+    f.doc.brush.fromTileRange(1, 1, 1, f.doc.tileset);
+    f.move(1, 1);
+    f.press(1, 1);
+    f.move(2, 1, Qt::LeftButton);
+    f.doc.undo(); // Ctrl+Z with the button still down
+    EXPECT_EQ(f.sprite().tile(1, 1), 0);
+    EXPECT_EQ(f.sprite().tile(2, 1), 0);
+    f.move(3, 1, Qt::LeftButton);
+    f.move(4, 1, Qt::LeftButton);
+    f.release(4, 1);
+    EXPECT_EQ(f.doc.undoStack().size(), 1u);
+    f.doc.undo();
+    EXPECT_EQ(f.sprite().tile(3, 1), 0);
+    EXPECT_EQ(f.sprite().tile(4, 1), 0);
+    EXPECT_FALSE(f.doc.isModified());
 }
 
 TEST(LayerViewEdit, PointerMessagesOlderThanTheLastLoadDoNotPaint)
@@ -181,12 +200,16 @@ TEST(LayerViewEdit, EventKeysAndCommands)
     f.view.grabEvent(); // grabbing an empty cell's event
     EXPECT_EQ(f.view.currentEvent(), 0u);
 
-    // I toggles the illuminate bit in place, without an undo step.
+    // I toggles the illuminate bit: one undo step each time.
     f.move(4, 0);
     const std::size_t steps = f.doc.undoStack().size();
     f.key(Qt::Key_I);
     EXPECT_EQ(f.sprite().event(4, 0), 0x400u);
-    EXPECT_EQ(f.doc.undoStack().size(), steps);
+    EXPECT_EQ(f.doc.undoStack().size(), steps + 1);
+    EXPECT_EQ(f.doc.undoName(), "Illuminate");
+    f.doc.undo();
+    EXPECT_EQ(f.sprite().event(4, 0), 0u);
+    f.doc.redo();
     f.key(Qt::Key_I);
     EXPECT_EQ(f.sprite().event(4, 0), 0u);
 

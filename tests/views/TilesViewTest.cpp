@@ -223,8 +223,13 @@ TEST(TilesView, KeysEditTheTilesEventAndType)
     f.move(f.tiles, 6, 0);
     f.keyWith(f.tiles, Qt::Key_Shift, Qt::Key_E);
     EXPECT_EQ(tile6.tileEvent, 0x107u);
-    EXPECT_TRUE(f.doc.isModified()); // no undo step, but closing asks to save
-    EXPECT_FALSE(f.doc.canUndo());
+    EXPECT_TRUE(f.doc.isModified());
+    EXPECT_EQ(f.doc.undoName(), "Tile Event"); // one undo step
+    f.doc.undo();
+    EXPECT_EQ(tile6.tileEvent, 0u);
+    EXPECT_FALSE(f.doc.isModified());
+    f.doc.redo();
+    EXPECT_EQ(tile6.tileEvent, 0x107u);
 
     // E alone: the picker on the tile's event; cancel keeps it, OK sets it and the current event.
     f.key(f.tiles, Qt::Key_E);
