@@ -29,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -66,6 +69,35 @@ struct AppFixture {
         env.showWindow = false;
         env.startIdleTimer = false;
         return env;
+    }
+
+    // An editor on `level` (none: a new level) whose window is shown at
+    // 1024 x 768 and laid out; nothing (after a failure) when it did not start.
+    std::unique_ptr<EditorApplication> shownEditor(std::optional<std::string> level = std::nullopt)
+    {
+        AppEnvironment env = environment();
+        env.showWindow = true;
+        auto app = std::make_unique<EditorApplication>(env);
+        if (app->initInstance(level) != std::nullopt) {
+            ADD_FAILURE() << "the editor did not start: " << prompter.last();
+            return nullptr;
+        }
+        app->frame()->resize(1024, 768);
+        QApplication::processEvents();
+        return app;
+    }
+
+    // Saves the level `fill` makes of a fresh document at `path`.
+    static ::testing::AssertionResult writeLevel(const std::string& path,
+                                                 const std::function<void(LevelDocument&)>& fill)
+    {
+        test::ScriptedPrompter quiet;
+        NullStatusSink status;
+        LevelDocument doc(quiet, status);
+        fill(doc);
+        if (!doc.saveLevel(path))
+            return ::testing::AssertionFailure() << quiet.last();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -160,13 +192,9 @@ TEST(EditorApplication, CommandLineLevelIsOpenedOrANewOneStarted)
     }
     // A level written by the document opens from the command line.
     const std::string level = f.folder.file("castle.qmp");
-    {
-        test::ScriptedPrompter quiet;
-        NullStatusSink status;
-        LevelDocument doc(quiet, status);
+    ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
         doc.newLevel();
-        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-    }
+    }));
     f.prompter.shown.clear();
     EditorApplication app(f.environment());
     ASSERT_EQ(app.initInstance(level), std::nullopt);
@@ -179,15 +207,11 @@ TEST(EditorApplication, AMissingTilesetIsShownInTheTitleAndTheTilesetList)
 {
     AppFixture f;
     const std::string level = f.folder.file("borrowed.qmp");
-    {
-        test::ScriptedPrompter quiet;
-        NullStatusSink status;
-        LevelDocument doc(quiet, status);
+    ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
         doc.newLevel();
         doc.properties.tilesetName = "Nowhere.qmt";
         doc.layer(3).setTile(1, 1, makeTileWord(40));
-        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-    }
+    }));
     EditorApplication app(f.environment());
     ASSERT_EQ(app.initInstance(level), std::nullopt);
     ASSERT_TRUE(app.document()->tilesetMissing());
@@ -201,12 +225,9 @@ TEST(EditorApplication, AMissingTilesetIsShownInTheTitleAndTheTilesetList)
 TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
 {
     AppFixture f;
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
-    MainWindow& frame = *app.frame();
-    frame.resize(1024, 768);
+    const auto app = f.shownEditor();
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
     QApplication::setActiveWindow(&frame);
     QApplication::processEvents();
     LayerView& layer = frame.layerView();
@@ -214,20 +235,17 @@ TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
     f.clock.advance(400);
     // In the foreground every idle call works; in the background only every 64th.
     for (int i = 0; i < 64 && layer.scroll().position().y == 0; ++i)
-        app.onIdle(i + 1);
+        app->onIdle(i + 1);
     EXPECT_EQ(layer.scroll().position().y, 320);
-    app.exitInstance();
+    app->exitInstance();
 }
 
 TEST(EditorApplication, IdleProcessingMovesTheParallaxCameraAfterTheLayerView)
 {
     AppFixture f;
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
-    MainWindow& frame = *app.frame();
-    frame.resize(1024, 768);
+    const auto app = f.shownEditor();
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
     QApplication::setActiveWindow(&frame);
     QApplication::processEvents();
     LayerView& layer = frame.layerView();
@@ -242,16 +260,16 @@ TEST(EditorApplication, IdleProcessingMovesTheParallaxCameraAfterTheLayerView)
     // The count -100 moves the camera without smoothing.
     layer.scrollTo(640, 0);
     for (int i = 0; i < 64 && spriteOffset() != cameraTarget() - kHalfScreen; ++i)
-        app.onIdle(-100);
+        app->onIdle(-100);
     EXPECT_EQ(spriteOffset(), cameraTarget() - kHalfScreen);
 
     // Other counts glide: a quarter of the way per working idle call.
     const std::int64_t before = spriteOffset() + kHalfScreen;
     layer.scrollTo(1280, 0);
     for (int i = 0; i < 64 && spriteOffset() + kHalfScreen == before; ++i)
-        app.onIdle(i + 1);
+        app->onIdle(i + 1);
     EXPECT_EQ(spriteOffset() + kHalfScreen, (3 * before + cameraTarget()) / 4);
-    app.exitInstance();
+    app->exitInstance();
 }
 
 } // namespace
@@ -269,22 +287,14 @@ TEST(EditorApplication, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     }
     const std::string level = f.folder.file("cells.qmp");
     const std::uint32_t eventWord = 0x0105;
-    {
-        test::ScriptedPrompter quiet;
-        NullStatusSink status;
-        LevelDocument doc(quiet, status);
+    ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
         doc.newLevel();
         doc.tileset.slots[0].tileType = 1; // every empty cell shows tile 0
         doc.layer(3).setEvent(2, 1, eventWord);
-        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-    }
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(level), std::nullopt);
-    MainWindow& frame = *app.frame();
-    frame.resize(1024, 768);
-    QApplication::processEvents();
+    }));
+    const auto app = f.shownEditor(level);
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
     LayerView& view = frame.layerView();
     auto moveTo = [&](QPoint p) {
         QMouseEvent e(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
@@ -310,7 +320,7 @@ TEST(EditorApplication, PointerOverTheLayerViewShowsTheCellInTheStatusBar)
     EXPECT_EQ(frame.status().paneText(2), "");
 
     // Over the tiles view: the tile's own type and default event.
-    app.document()->tileset.slots[0].tileEvent = eventWord;
+    app->document()->tileset.slots[0].tileEvent = eventWord;
     TilesView& tiles = frame.tilesView();
     tiles.setTileCount(20);
     QMouseEvent overTile(QEvent::MouseMove, QPointF(tiles.clientRect().topLeft() + QPoint(5, 5)),
@@ -412,13 +422,9 @@ TEST(EditorApplication, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
     AppFixture f;
     const std::string level = f.folder.file("where.qmp");
     {
-        AppEnvironment env = f.environment();
-        env.showWindow = true;
-        EditorApplication app(env);
-        ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
-        MainWindow& frame = *app.frame();
-        frame.resize(1024, 768);
-        QApplication::processEvents();
+        const auto app = f.shownEditor();
+        ASSERT_TRUE(app);
+        MainWindow& frame = *app->frame();
         frame.onCommand(cmd::selectLayer(4));
         frame.layerView().scrollTo(96, 64);
         f.chooser.toSave.push_back(level);
@@ -432,13 +438,9 @@ TEST(EditorApplication, TheLayerViewPositionAndCurrentLayerTravelWithTheLevel)
     EXPECT_EQ(doc.frame.scrollY, 64u);
     EXPECT_EQ(doc.frame.currentLayer, 3u);
 
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(level), std::nullopt);
-    app.frame()->resize(1024, 768);
-    QApplication::processEvents();
-    EXPECT_EQ(app.frame()->layerView().scroll().position(), (ScrollModel::Point{96, 64}));
+    const auto app = f.shownEditor(level);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->frame()->layerView().scroll().position(), (ScrollModel::Point{96, 64}));
 }
 
 // The level's stored position, further down than the view's size before the
@@ -448,14 +450,10 @@ TEST(EditorApplication, ALevelFromTheCommandLineOpensAtItsStoredPosition)
 {
     AppFixture f;
     const std::string level = f.folder.file("tall.qmp");
-    {
-        test::ScriptedPrompter quiet;
-        NullStatusSink status;
-        LevelDocument doc(quiet, status);
+    ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
         doc.layer(3).resize(200, 200);
         doc.frame = {3, 1000, 2000};
-        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-    }
+    }));
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
         AppEnvironment env = f.environment();
@@ -483,12 +481,8 @@ TEST(EditorApplication, ACommandLineNameIsTakenFromTheUsersFolder)
     AppFixture f;
     test::TempDir project;
     const std::string level = project.file("mine.qmp");
-    {
-        test::ScriptedPrompter quiet;
-        NullStatusSink status;
-        LevelDocument doc(quiet, status);
-        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-    }
+    ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
+    }));
     std::filesystem::current_path(project.path());
     EditorApplication app(f.environment());
     const std::optional<int> exitCode = app.initInstance(parseCommandLine("mine")->levelPath);
@@ -530,16 +524,12 @@ TEST(EditorApplication, SavingAMultiplayerLevelUsesTheEventTableLoadedAtStartUp)
     };
     for (const Case& c : cases) {
         const std::string level = f.folder.file("versus.qmp");
-        {
-            test::ScriptedPrompter quiet;
-            NullStatusSink status;
-            LevelDocument doc(quiet, status);
+        ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
             doc.newLevel();
             doc.properties.multiplayer = true;
             doc.properties.tilesetName = "Grassland.qmt";
             doc.layer(3).setEvent(2, 1, c.event);
-            ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-        }
+        }));
         EditorApplication app(f.environment());
         ASSERT_EQ(app.initInstance(level), std::nullopt);
         f.prompter.shown.clear();
@@ -564,13 +554,10 @@ namespace {
 TEST(EditorApplication, PaintThenUndoAndRedoWithTheirKeys)
 {
     AppFixture f;
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
-    MainWindow& frame = *app.frame();
-    LevelDocument& doc = *app.document();
-    frame.resize(1024, 768);
+    const auto app = f.shownEditor();
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
+    LevelDocument& doc = *app->document();
     QApplication::setActiveWindow(&frame);
     QApplication::processEvents();
     doc.layer(3).setTile(0, 0, 5);
@@ -605,7 +592,7 @@ TEST(EditorApplication, PaintThenUndoAndRedoWithTheirKeys)
     EXPECT_TRUE(view.showMask());
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
     EXPECT_FALSE(view.showEvents());
-    app.exitInstance();
+    app->exitInstance();
 }
 
 } // namespace
@@ -617,14 +604,10 @@ namespace {
 TEST(EditorApplication, TheLayersMenuEventCommandsUseTheCellUnderThePointer)
 {
     AppFixture f;
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
-    MainWindow& frame = *app.frame();
-    LevelDocument& doc = *app.document();
-    frame.resize(1024, 768);
-    QApplication::processEvents();
+    const auto app = f.shownEditor();
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
+    LevelDocument& doc = *app->document();
     LayerView& view = frame.layerView();
     doc.layer(3).setEvent(1, 1, 0x207);
     auto pointTo = [&](int column, int row) {
@@ -649,7 +632,7 @@ TEST(EditorApplication, TheLayersMenuEventCommandsUseTheCellUnderThePointer)
     EXPECT_FALSE(frame.menus().action(cmd::SelectEvent)->isEnabled());
     EXPECT_FALSE(frame.menus().action(cmd::GrabEvent)->isEnabled());
     EXPECT_FALSE(frame.menus().action(cmd::PasteEvent)->isEnabled());
-    app.exitInstance();
+    app->exitInstance();
 }
 
 } // namespace
@@ -665,14 +648,10 @@ TEST(EditorApplication, TheEKeyPicksAnEventForTheCellUnderThePointer)
     AppFixture f;
     f.writeConfig("[Events]\n8=Warp Source|+|area|Warp|Src|Warp Id:8\n25=Small Orb|+|orbs|Small|Orb\n"
                   "42=Turtle|-|enemy|Tur|Tle\n");
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt);
-    MainWindow& frame = *app.frame();
-    LevelDocument& doc = *app.document();
-    frame.resize(1024, 768);
-    QApplication::processEvents();
+    const auto app = f.shownEditor();
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
+    LevelDocument& doc = *app->document();
     LayerView& view = frame.layerView();
     doc.layer(3).setEvent(2, 1, 8 | (1u << 8) | (7u << 12));
     doc.properties.multiplayer = true;
@@ -706,7 +685,7 @@ TEST(EditorApplication, TheEKeyPicksAnEventForTheCellUnderThePointer)
     EXPECT_EQ(doc.undoStack().size(), 1u);
     frame.onCommand(cmd::EditUndo);
     EXPECT_EQ(doc.layer(3).event(2, 1), 8u | (1u << 8) | (7u << 12));
-    app.exitInstance();
+    app->exitInstance();
 }
 
 } // namespace
@@ -721,22 +700,14 @@ TEST(EditorApplication, EachLayerKeepsItsPlace)
 {
     AppFixture f;
     const std::string level = f.folder.file("places.qmp");
-    {
-        test::ScriptedPrompter quiet;
-        NullStatusSink status;
-        LevelDocument doc(quiet, status);
+    ASSERT_TRUE(f.writeLevel(level, [&](LevelDocument& doc) {
         doc.layer(3).resize(200, 200);
         doc.layer(4).resize(100, 100);
         doc.layer(7).resize(10, 10);
-        ASSERT_TRUE(doc.saveLevel(level)) << quiet.last();
-    }
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(level), std::nullopt);
-    MainWindow& frame = *app.frame();
-    frame.resize(1024, 768);
-    QApplication::processEvents();
+    }));
+    const auto app = f.shownEditor(level);
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
     LayerView& view = frame.layerView();
     view.scrollTo(1000, 2000);
     frame.onCommand(cmd::selectLayer(8));
