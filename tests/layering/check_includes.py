@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Fails when a core folder reaches upwards or into Qt.
+"""Fails when a core folder reaches upwards or into Qt, or when a view or a
+dialog reaches into the application.
 
 The core (everything the command-line tool and the fuzzers link) must build
 without Qt and must never depend on the widgets, the application or the
 command-line tool. Each core folder lists the folders it may include; any other
-project include, and any Qt header, is reported with its file and line.
+project include, and any Qt header, is reported with its file and line. Views
+and dialogs sit below the application: they talk to it through the interfaces
+they are given, never by including it.
 """
 import pathlib
 import re
@@ -23,19 +26,36 @@ ALLOWED = {
     "tmx": {"platform", "codec", "image", "tileset", "drawing", "events", "level"},
 }
 
+# Qt folders above the core, and the folders they must not include.
+FORBIDDEN_FOR_UI = {
+    "views": {"app", "cli"},
+    "dialogs": {"app", "cli"},
+}
+
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z_]+)/')
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*|q[a-z]*\.h)>")
 
 
+def sources(root: pathlib.Path):
+    for path in sorted(root.rglob("*")):
+        if path.suffix in (".h", ".cpp"):
+            yield path, path.read_text(encoding="latin-1").splitlines()
+
+
 def problems(src: pathlib.Path):
+    for folder, forbidden in FORBIDDEN_FOR_UI.items():
+        for path, lines in sources(src / folder):
+            for number, line in enumerate(lines, 1):
+                match = PROJECT_INCLUDE.match(line)
+                if match and match.group(1) in forbidden:
+                    yield (f"{path.relative_to(src.parent)}:{number}: '{folder}' may not include "
+                           f"'{match.group(1)}/': {line.strip()}")
     for folder, allowed in ALLOWED.items():
         root = src / folder
         if not root.is_dir():
             continue
-        for path in sorted(root.rglob("*")):
-            if path.suffix not in (".h", ".cpp"):
-                continue
-            for number, line in enumerate(path.read_text(encoding="latin-1").splitlines(), 1):
+        for path, lines in sources(root):
+            for number, line in enumerate(lines, 1):
                 where = f"{path.relative_to(src.parent)}:{number}"
                 if SYSTEM_INCLUDE.match(line):
                     yield f"{where}: core folder '{folder}' includes a Qt header: {line.strip()}"
@@ -49,7 +69,7 @@ def main() -> int:
     found = list(problems(src))
     for line in found:
         print(line)
-    print(f"layering: {len(found)} wrong include(s) in the core folders")
+    print(f"layering: {len(found)} wrong include(s)")
     return 1 if found else 0
 
 
