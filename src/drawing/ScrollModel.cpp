@@ -64,6 +64,7 @@ void ScrollModel::startMoving(Axis axis, std::uint32_t now)
     // time stamp, so a second key press extends the same smooth movement.
     if (!moving_[i])
         lastStep_[i] = now;
+    lastInput_[i] = now;
     moving_[i] = coord(target_, axis) != coord(position_, axis);
 }
 
@@ -92,7 +93,8 @@ ScrollModel::Point ScrollModel::step(std::uint32_t now)
         const std::int64_t current = coord(position_, axis);
         // C++ division truncates towards zero, so the remaining distance
         // shrinks symmetrically in both directions.
-        const std::int64_t next = target - (target - current) * (kGlideScale - f) / kGlideScale;
+        const bool due = std::uint32_t(now - lastInput_[i]) >= std::uint32_t(kArrivalMs);
+        const std::int64_t next = due ? target : target - (target - current) * (kGlideScale - f) / kGlideScale;
         coord(position_, axis) = clamp(axis, next);
         moving_[i] = coord(position_, axis) != target;
     }

@@ -11,9 +11,12 @@ enum class Axis { X = 0, Y = 1 };
 class ScrollModel {
 public:
     // The glide closes 3/1024 of the remaining distance per millisecond and
-    // arrives at once after this many milliseconds.
+    // arrives at once after kArrivalMs: a step that long after the last input
+    // lands on the target, so the tail of one-pixel steps that the integer
+    // arithmetic would otherwise leave (and repaint) never runs.
     static constexpr int kGlidePerMs = 3;
     static constexpr int kGlideScale = 1024;
+    static constexpr int kArrivalMs = (kGlideScale + kGlidePerMs - 1) / kGlidePerMs;
 
     struct Point {
         std::int32_t x = 0;
@@ -65,6 +68,7 @@ private:
     Point target_;
     bool moving_[2] = {false, false};
     std::uint32_t lastStep_[2] = {0, 0};
+    std::uint32_t lastInput_[2] = {0, 0};
     std::int32_t lineStep_ = 10;
 };
 

@@ -435,7 +435,9 @@ void CanvasView::wheelEvent(QWheelEvent* event)
     int delta = event->angleDelta().y();
     if (delta == 0)
         delta = event->angleDelta().x(); // some systems turn Shift+wheel sideways
-    int dy = -(scroll_.lineStep() * delta) / 120;
+    // A notch moves the same screen distance at every zoom, so a large level
+    // is crossed in a few notches even at the smallest tiles.
+    int dy = -(kWheelNotchPixels * delta) / 120;
     if (event->modifiers() & Qt::ShiftModifier)
         dy *= 4;
     scrollBy(0, dy);

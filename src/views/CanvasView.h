@@ -79,6 +79,8 @@ public:
 
     // Page Up and Page Down move the target by this many pixels.
     static constexpr int kPageStep = 480;
+    // One wheel notch (a delta of 120): three rows of 32-pixel tiles on screen.
+    static constexpr int kWheelNotchPixels = 96;
 
 protected:
     // What the views override; the base versions do nothing.

@@ -85,6 +85,34 @@ TEST(ScrollModel, TwoQuickStepsGlideAsOneMovement)
     EXPECT_EQ(model.position().y, 20);
 }
 
+TEST(ScrollModel, StepsEvery16MsArriveWithinTheArrivalTimeOfTheLastInput)
+{
+    // Frequent small steps would leave a tail of one-pixel moves well past
+    // the arrival time; the glide lands on the target when it is due.
+    struct Case { std::int32_t distance; std::uint32_t secondInputAt; };
+    const Case cases[] = {{96, 0}, {384, 0}, {-96, 0}, {4800, 0}, {96, 200}};
+    for (const Case& c : cases) {
+        ScrollModel model = makeModel(20000, 100);
+        model.scrollTo(0, 10000, true, true);
+        model.scrollBy(0, c.distance, 0);
+        std::uint32_t lastInput = 0;
+        std::uint32_t now = 0;
+        while (model.moving()) {
+            now += 16;
+            if (c.secondInputAt != 0 && now == c.secondInputAt + 8) {
+                model.scrollBy(0, c.distance, now);
+                lastInput = now;
+            }
+            model.step(now);
+            ASSERT_LT(now, 2000u);
+        }
+        const std::int32_t expected = 10000 + c.distance * (c.secondInputAt != 0 ? 2 : 1);
+        EXPECT_EQ(model.position().y, expected) << "distance " << c.distance;
+        EXPECT_LE(now - lastInput, std::uint32_t(ScrollModel::kArrivalMs + 15)) << "distance " << c.distance;
+        EXPECT_GT(now - lastInput, 16u * 4) << "distance " << c.distance; // it still glides
+    }
+}
+
 TEST(ScrollModel, TargetIsClampedAndAGlideToTheCurrentPlaceDoesNotMove)
 {
     ScrollModel model = makeModel(1000, 100);

@@ -125,17 +125,18 @@ TEST(CanvasView, GlideRunsOnIdleStepsWithTheInjectedClock)
     EXPECT_FALSE(v.runAutoScroll());
 }
 
-TEST(CanvasView, WheelMovesByLineStepsAndFourTimesWithShift)
+TEST(CanvasView, WheelMovesANotchOfScreenPixelsWhateverTheLineStepAndFourTimesWithShift)
 {
     Fixture f;
     ProbeView& v = f.view;
-    v.setLineStep(32);
+    v.setLineStep(4);
+    const int notch = CanvasView::kWheelNotchPixels;
     wheel(&v, -120);
-    EXPECT_EQ(v.scroll().target().y, 32);
+    EXPECT_EQ(v.scroll().target().y, notch);
     wheel(&v, -240, Qt::ShiftModifier);
-    EXPECT_EQ(v.scroll().target().y, 32 + 4 * 64);
-    wheel(&v, 60);
-    EXPECT_EQ(v.scroll().target().y, 32 + 4 * 64 - 16);
+    EXPECT_EQ(v.scroll().target().y, notch + 4 * 2 * notch);
+    wheel(&v, 60); // half a notch back
+    EXPECT_EQ(v.scroll().target().y, notch + 4 * 2 * notch - notch / 2);
 }
 
 TEST(CanvasView, ThumbDragFollowsThePointerWithoutGliding)
