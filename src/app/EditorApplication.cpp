@@ -57,7 +57,7 @@ std::string readMachineHtmlHelp()
 EditorApplication::EditorApplication(AppEnvironment environment) : env_(std::move(environment))
 {
     idleTimer_.setInterval(kIdleIntervalMs);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] { onIdle(idleCount_++); });
+    connect(&idleTimer_, &QTimer::timeout, this, &EditorApplication::idleTick);
 }
 
 EditorApplication::~EditorApplication()
@@ -226,8 +226,10 @@ std::optional<int> EditorApplication::initInstance(const std::optional<std::stri
     }
     startAutosave();
     offerRecovery();
-    if (env_.startIdleTimer)
+    if (env_.startIdleTimer) {
+        qApp->installEventFilter(this);
         idleTimer_.start();
+    }
     return std::nullopt;
 }
 
@@ -266,22 +268,64 @@ bool EditorApplication::onIdle(int count)
         return false;
     case IdleRules::Decision::SleepAndSkip:
         QThread::msleep(IdleRules::kBackgroundSleepMs);
-        return true;
+        return idleWorkLeft_;
     case IdleRules::Decision::Work:
         break;
     }
-    frame_->runViewsAutoScroll();
+    bool workLeft = frame_->runViewsAutoScroll();
     frame_->tilesView().followBrush(); // the layer view's keys change the brush too
-    frame_->layerView().redrawAnimatedTiles();
-    frame_->animTilesView().redrawPreviews();
+    workLeft = frame_->layerView().redrawAnimatedTiles() || workLeft;
+    workLeft = frame_->animTilesView().redrawPreviews() || workLeft;
     if (count < 1 && count != -100)
-        return true;
-    frame_->parallaxView().runCamera(count != -100);
-    return true;
+        workLeft = true; // the parallax camera runs from the next call
+    else
+        workLeft = frame_->parallaxView().runCamera(count != -100) || workLeft;
+    idleWorkLeft_ = workLeft;
+    return workLeft;
+}
+
+void EditorApplication::idleTick()
+{
+    if (!onIdle(idleCount_++))
+        idleTimer_.stop();
+}
+
+void EditorApplication::wakeIdle()
+{
+    idleWorkLeft_ = true;
+    if (!idleTimer_.isActive())
+        idleTimer_.start();
+}
+
+bool EditorApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    // Everything that can start a glide, move the parallax camera, change the
+    // brush or the level, or bring the window back comes as one of these.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+    case QEvent::ApplicationStateChange:
+    case QEvent::WindowActivate:
+        wakeIdle();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorApplication::exitInstance()
 {
+    qApp->removeEventFilter(this);
     idleTimer_.stop();
     // A clean close: the user kept or dropped the changes, no copy is needed.
     if (autosave_)

@@ -71,6 +71,11 @@ public:
     std::optional<int> initInstance(const std::optional<std::string>& levelPath);
     // One idle call; returns whether more idle calls are wanted.
     bool onIdle(int count);
+    // What the idle timer does on each tick: one idle call, and the timer
+    // stops when nothing needs another (the editor then sleeps in the event
+    // loop until input or a window state change wakes it).
+    void idleTick();
+    bool idleTimerActive() const { return idleTimer_.isActive(); }
     // Writes the settings kept by the application.
     void exitInstance();
     void showHelp(const std::string& topic);
@@ -88,8 +93,12 @@ public:
     // Finds the last idle decision, for tests.
     IdleRules::Decision lastIdleDecision() const { return lastDecision_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ScreenInfo currentScreen() const;
+    void wakeIdle();
     void openCommandLineLevel(const std::string& path);
     void refillTilesetChoices();
     void startAutosave();
@@ -128,6 +137,9 @@ private:
     // Where the parallax preview looks; it outlives every level.
     ParallaxCamera parallaxCamera_;
     IdleRules::Decision lastDecision_ = IdleRules::Decision::Work;
+    // Whether the last working idle call left something to do; the calls in
+    // the background that only sleep go on while it is set.
+    bool idleWorkLeft_ = true;
 
     // The status bar's names for the tile type and the event under the pointer.
     TileTypeNames tileTypeNames_;

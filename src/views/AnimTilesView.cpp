@@ -121,18 +121,23 @@ void AnimTilesView::paintCanvas(QPainter& painter, const QRect& client)
     painter.drawImage(client.topLeft(), imageOf(*frameBuffer_));
 }
 
-void AnimTilesView::redrawPreviews()
+bool AnimTilesView::redrawPreviews()
 {
     if (!document_ || !isVisible())
-        return;
+        return false;
+    bool previewInView = false;
     const std::uint32_t now = this->now();
     const int used = document_->animTileCount();
     const QRect client = clientRect();
     for (int row = 0; row < used; ++row) {
         const QRect cell = cellRect(0, row).intersected(client);
-        if (!cell.isEmpty() && document_->animTile(row).currentFrame(now) != shownFrames_[std::size_t(row)])
+        if (cell.isEmpty())
+            continue;
+        previewInView = true;
+        if (document_->animTile(row).currentFrame(now) != shownFrames_[std::size_t(row)])
             update(cell);
     }
+    return previewInView;
 }
 
 void AnimTilesView::canvasLeftButtonDown(int x, int y, Qt::KeyboardModifiers)

@@ -28,8 +28,9 @@ public:
 
     // The level whose animated tiles the view shows and edits.
     void setDocument(LevelDocument* document);
-    // Idle work: repaints the previews whose frame has changed.
-    void redrawPreviews();
+    // Idle work: repaints the previews whose frame has changed. Returns
+    // whether a preview is in view (the idle work goes on).
+    bool redrawPreviews();
 
     // The animation properties dialog: edits the timing of a copy of a slot
     // and answers whether the user confirmed it.

@@ -174,13 +174,14 @@ std::uint32_t LayerView::shownWord(const Layer& layer, int column, int row, std:
     return word;
 }
 
-void LayerView::redrawAnimatedTiles()
+bool LayerView::redrawAnimatedTiles()
 {
     if (!document_ || document_->animTileCount() == 0)
-        return;
+        return false;
     const QRect client = clientRect();
     if (client.isEmpty() || !isVisible())
-        return;
+        return false;
+    bool animatedInView = false;
     const ScrollModel::Point pos = scroll().position();
     const Layer& layer = document_->layer(layerIndex_);
     const std::uint32_t now = this->now();
@@ -190,6 +191,7 @@ void LayerView::redrawAnimatedTiles()
         for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
             if (!(words[column] & TileAnimated))
                 continue;
+            animatedInView = true;
             const std::uint32_t word = shownWord(layer, column, row, now);
             const auto shown = shownFrames_.find(std::uint32_t(row) * layer.width() + std::uint32_t(column));
             if (shown != shownFrames_.end() && shown->second == word)
@@ -199,6 +201,7 @@ void LayerView::redrawAnimatedTiles()
                          tileSize_, tileSize_).intersected(client));
         }
     }
+    return animatedInView;
 }
 
 void LayerView::repaintCells(const CellRect& cells)

@@ -51,7 +51,8 @@ public:
     void forgetLayerPositions();
     std::string captionText() const;
     // Idle work: repaints the visible animated cells whose frame has changed.
-    void redrawAnimatedTiles();
+    // Returns whether an animated cell is in view (the idle work goes on).
+    bool redrawAnimatedTiles();
     // Repaints cells of the shown layer (an undo, a paste).
     void repaintCells(const CellRect& cells);
 

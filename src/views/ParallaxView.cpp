@@ -75,10 +75,11 @@ void ParallaxView::viewActivated()
         sink_->showPointerCell(-1, -1, -1, NoCellWord);
 }
 
-void ParallaxView::runCamera(bool smooth)
+bool ParallaxView::runCamera(bool smooth)
 {
     if (!camera_ || !document_ || !layerView_)
-        return;
+        return false;
+    const ParallaxCamera before = *camera_;
     if (camera_->follow) {
         const QRect layerClient = layerView_->clientRect();
         const ScrollModel::Point position = layerView_->scroll().position();
@@ -96,6 +97,10 @@ void ParallaxView::runCamera(bool smooth)
                                camera_->y - kScreenHalfHeight);
     if (isVisible() && updatePicture())
         update(clientRect());
+    // The 3:1 glide stops a fraction of a pixel short; it counts as arrived
+    // once a step no longer moves it.
+    const bool moved = camera_->x != before.x || camera_->y != before.y;
+    return moved || mouseMode_ != NoScrolling || panning_ || (isVisible() && document_->animTileCount() > 0);
 }
 
 bool ParallaxView::updatePicture()

@@ -33,7 +33,9 @@ public:
     // The idle step: the camera follows the layer view (gliding 3:1 when
     // `smooth`, else at once) or the held mouse button, the layers take
     // their offsets, and the view repaints when the picture changed.
-    void runCamera(bool smooth);
+    // Returns whether more steps are needed: the camera moved, a mouse
+    // button steers it, or the level has animated tiles to show.
+    bool runCamera(bool smooth);
 
     int mouseMode() const { return mouseMode_; }
     bool panning() const { return panning_; }

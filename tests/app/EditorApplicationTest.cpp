@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -238,6 +239,47 @@ TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
         app->onIdle(i + 1);
     EXPECT_EQ(layer.scroll().position().y, 320);
     app->exitInstance();
+}
+
+TEST(EditorApplication, TheIdleTimerStopsWhenNothingMovesAndAWheelNotchRestartsIt)
+{
+    AppFixture f;
+    AppEnvironment env = f.environment();
+    env.showWindow = true;
+    env.startIdleTimer = true;
+    EditorApplication app(env);
+    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt) << f.prompter.last();
+    MainWindow& frame = *app.frame();
+    frame.resize(1024, 768);
+    QApplication::setActiveWindow(&frame);
+    QApplication::processEvents();
+    // Runs idle ticks (the clock moving 16 ms each) until the timer stops;
+    // returns how many it took, or -1 when it never stopped.
+    const auto ticksUntilRest = [&] {
+        for (int i = 1; i <= 400; ++i) {
+            f.clock.advance(16);
+            app.idleTick();
+            if (!app.idleTimerActive())
+                return i;
+        }
+        return -1;
+    };
+
+    // A new level has no animated tiles and nothing moves: the editor rests.
+    EXPECT_GT(ticksUntilRest(), 0);
+
+    LayerView& layer = frame.layerView();
+    QWheelEvent notch(QPointF(100, 100), layer.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&layer, &notch);
+    EXPECT_TRUE(app.idleTimerActive());
+    EXPECT_TRUE(layer.scroll().moving());
+
+    // The glide, then the parallax camera following it, and then rest again.
+    EXPECT_GT(ticksUntilRest(), ScrollModel::kArrivalMs / 16 - 1);
+    EXPECT_FALSE(layer.scroll().moving());
+    EXPECT_EQ(layer.scroll().position().y, CanvasView::kWheelNotchPixels);
+    app.exitInstance();
 }
 
 TEST(EditorApplication, IdleProcessingMovesTheParallaxCameraAfterTheLayerView)
