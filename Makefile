@@ -61,6 +61,8 @@ bench: deps
 	bash bench/idle_cpu.sh build-release/bin || failed=1; \
 	./build-release/bin/tessellate_ui_bench --write-level build-release/bench-large.qmp || failed=1; \
 	bash bench/idle_cpu.sh build-release/bin 10 build-release/bench-large.qmp idle-cpu-large-level || failed=1; \
+	./build-release/bin/tessellate_ui_bench --write-still-level build-release/bench-still.qmp || failed=1; \
+	bash bench/idle_cpu.sh build-release/bin 10 build-release/bench-still.qmp idle-cpu-still 0.003 || failed=1; \
 	bash bench/peer_tiled.sh build-release/bin || failed=1; \
 	if [ $$failed -ne 0 ]; then echo "bench: some ratios are over their limits (see above)"; exit 1; fi
 

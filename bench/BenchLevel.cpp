@@ -27,15 +27,20 @@ StatusSink& quietStatus()
 
 namespace {
 
+enum class Animation { Some, None };
+
 // Draws the patterns over every layer at the size it has, and the events
-// along the sprite layer's platforms.
-std::unique_ptr<LevelDocument> patternedLevel(bool largest, StatusSink& status)
+// along the sprite layer's platforms. Without animation the cells that would
+// be animated hold a plain platform tile.
+std::unique_ptr<LevelDocument> patternedLevel(bool largest, Animation animation, StatusSink& status)
 {
     auto doc = std::make_unique<LevelDocument>(quietPrompter(), status);
     doc->tileset.tileCount = 300;
-    for (int a = 0; a < 8; ++a)
-        for (int f = 0; f < 4; ++f)
-            doc->animTile(a).insertFrame(f, makeTileWord(240u + 4u * a + f), quietPrompter());
+    const bool animated = animation == Animation::Some;
+    if (animated)
+        for (int a = 0; a < 8; ++a)
+            for (int f = 0; f < 4; ++f)
+                doc->animTile(a).insertFrame(f, makeTileWord(240u + 4u * a + f), quietPrompter());
     for (int i = 0; i < LayerCount; ++i) {
         Layer& layer = doc->layer(i);
         if (largest)
@@ -49,7 +54,7 @@ std::unique_ptr<LevelDocument> patternedLevel(bool largest, StatusSink& status)
                 if (backdrop)
                     w = makeTileWord(1 + ((x + 3 * i) % 16) + 16 * (y % 8), (x / 16) % 2 == 1);
                 else if (platform && (x + 7 * i) % 48 < 30)
-                    w = (x % 50 == 7) ? makeTileWord(x % 8, x % 100 == 7, true)
+                    w = (animated && x % 50 == 7) ? makeTileWord(x % 8, x % 100 == 7, true)
                                       : makeTileWord(130 + (x % 4) + 4 * (i % 3), (x % 48) == 29);
                 else if ((x + 5 * i) % 64 < 3)
                     w = makeTileWord(200 + (y % 6) + 6 * ((x + 5 * i) % 64), (x + 5 * i) % 64 == 2);
@@ -68,12 +73,17 @@ std::unique_ptr<LevelDocument> patternedLevel(bool largest, StatusSink& status)
 
 std::unique_ptr<LevelDocument> largeLevel(StatusSink& status)
 {
-    return patternedLevel(true, status);
+    return patternedLevel(true, Animation::Some, status);
 }
 
 std::unique_ptr<LevelDocument> defaultShapedLevel()
 {
-    return patternedLevel(false, quietStatus());
+    return patternedLevel(false, Animation::Some, quietStatus());
+}
+
+std::unique_ptr<LevelDocument> stillLevel()
+{
+    return patternedLevel(false, Animation::None, quietStatus());
 }
 
 } // namespace tsl::bench

@@ -23,5 +23,7 @@ std::unique_ptr<LevelDocument> largeLevel(StatusSink& status = quietStatus());
 // The same patterns on the layer sizes of a new level (864 x 216 down to
 // 10 x 7, about 335,000 cells).
 std::unique_ptr<LevelDocument> defaultShapedLevel();
+// The default-shaped level without animated tiles: nothing in it moves.
+std::unique_ptr<LevelDocument> stillLevel();
 
 } // namespace tsl::bench

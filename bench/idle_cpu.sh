@@ -3,9 +3,9 @@
 # 24-bit Xvfb screen. After it has settled, its CPU time (user + system) over
 # a stretch of wall time, divided by that wall time. Fails over the limit,
 # and when the editor cannot be measured at all (no window, or it exited).
-# Usage: bench/idle_cpu.sh BIN_DIR [SECONDS [LEVEL NAME]]
+# Usage: bench/idle_cpu.sh BIN_DIR [SECONDS [LEVEL NAME [LIMIT]]]
 # LEVEL (default: the sample level) is the level shown, NAME (default
-# idle-cpu) the name of the ratio printed.
+# idle-cpu) the name of the ratio printed, LIMIT (default 0.10) its limit.
 set -euo pipefail
 
 # Runs on the Xvfb display (the script calls itself through xvfb-run);
@@ -49,7 +49,7 @@ fi
 
 bin_dir="$(cd "$1" && pwd)"
 seconds="${2:-10}"
-limit=0.10
+limit="${5:-0.10}"
 here="$(cd "$(dirname "$0")" && pwd)"
 xwindow="$here/../tests/app/window/xwindow.py"
 level="${3:-$bin_dir/levels/demo.qmp}"

@@ -3,6 +3,8 @@
 //     --write-level PATH  writes the benchmark level (on the sample Grassland
 //                         tileset) to PATH and ends; the idle check opens it
 //                         in the editor.
+//     --write-still-level PATH  the same for the default-shaped level without
+//                         animated tiles (the editor at rest).
 #include "BenchLevel.h"
 #include "Ratio.h"
 
@@ -15,12 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace {
 
-int writeBenchLevel(const char* path)
+int writeBenchLevel(std::unique_ptr<tsl::LevelDocument> doc, const char* path)
 {
-    auto doc = tsl::bench::largeLevel();
     doc->properties.tilesetName = "Grassland.qmt";
     const auto bytes = tsl::LevelSerializer::write(*doc);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -36,9 +38,12 @@ int writeBenchLevel(const char* path)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--write-level") == 0)
-            return writeBenchLevel(argv[i + 1]);
+            return writeBenchLevel(tsl::bench::largeLevel(), argv[i + 1]);
+        if (std::strcmp(argv[i], "--write-still-level") == 0)
+            return writeBenchLevel(tsl::bench::stillLevel(), argv[i + 1]);
+    }
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
