@@ -9,6 +9,7 @@
 //   changed, against 200 repaints of one 4 x 4-cell area.
 #include "BenchLevel.h"
 #include "Ratio.h"
+#include "support/qt/PaintCounter.h"
 
 #include "level/LevelDocument.h"
 #include "platform/Clock.h"
@@ -39,20 +40,9 @@ constexpr int kFirstCell = 300;
 constexpr int kStrokeMoves = 200;
 constexpr int kBrushSize = 4;
 
-// Counts the paint events the view receives, so a stroke that painted
-// nothing cannot pass for a fast one.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+// The paint events the view receives are counted (test::PaintCounter), so a
+// stroke that painted nothing cannot pass for a fast one.
+using test::PaintCounter;
 
 struct LayerViewRig {
     std::unique_ptr<LevelDocument> doc = largeLevel();

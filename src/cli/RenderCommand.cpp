@@ -4,7 +4,7 @@
 
 #include "cli/CliLevelReading.h"
 #include "cli/CliOutputs.h"
-#include "cli/JsonOutput.h"
+#include "cli/PictureOutput.h"
 #include "image/PngWriter.h"
 #include "level/LevelDocument.h"
 #include "level/LevelRender.h"
@@ -127,22 +127,12 @@ int runRender(int argc, char** argv)
     }
     LevelRender render(*doc, args.options, level.prompter);
     RenderProgress progress(render.height());
-    try {
-        const std::vector<std::uint8_t> png = writeRgbaPng(render.width(), render.height(), [&](int y, std::uint8_t* row) {
-            progress.at(y);
-            render.row(y, row);
-        });
-        progress.done();
-        writeFileSafely(picturePath, png);
-    } catch (...) {
-        printCurrentError();
-        return 1;
-    }
-    Json json;
-    json["picture"] = picturePath;
-    json["width"] = render.width();
-    json["height"] = render.height();
-    return printJson(json) ? 0 : 1;
+    return writePicture(picturePath, render.width(), render.height(), [&](int y, std::uint8_t* row) {
+        progress.at(y);
+        render.row(y, row);
+        if (y + 1 == render.height())
+            progress.done();
+    });
 }
 
 } // namespace

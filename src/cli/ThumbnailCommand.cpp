@@ -6,8 +6,7 @@
 
 #include "cli/CliLevelReading.h"
 #include "cli/CliOutputs.h"
-#include "cli/JsonOutput.h"
-#include "image/PngWriter.h"
+#include "cli/PictureOutput.h"
 #include "level/LevelDocument.h"
 #include "level/LevelThumbnail.h"
 #include "platform/Files.h"
@@ -79,22 +78,10 @@ int runThumbnail(int argc, char** argv)
         std::fprintf(stderr, "thumbnail: the level's sprite layer has no cells\n");
         return 1;
     }
-    try {
-        const std::vector<std::uint8_t> png =
-            writeRgbaPng(thumbnail.width, thumbnail.height, [&](int y, std::uint8_t* row) {
-                std::memcpy(row, &thumbnail.rgba[std::size_t(y) * std::size_t(thumbnail.width) * 4],
-                            std::size_t(thumbnail.width) * 4);
-            });
-        writeFileSafely(picturePath, png);
-    } catch (...) {
-        printCurrentError();
-        return 1;
-    }
-    Json json;
-    json["picture"] = picturePath;
-    json["width"] = thumbnail.width;
-    json["height"] = thumbnail.height;
-    return printJson(json) ? 0 : 1;
+    return writePicture(picturePath, thumbnail.width, thumbnail.height, [&](int y, std::uint8_t* row) {
+        std::memcpy(row, &thumbnail.rgba[std::size_t(y) * std::size_t(thumbnail.width) * 4],
+                    std::size_t(thumbnail.width) * 4);
+    });
 }
 
 } // namespace

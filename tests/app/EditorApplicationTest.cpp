@@ -73,11 +73,14 @@ struct AppFixture {
     }
 
     // An editor on `level` (none: a new level) whose window is shown at
-    // 1024 x 768 and laid out; nothing (after a failure) when it did not start.
-    std::unique_ptr<EditorApplication> shownEditor(std::optional<std::string> level = std::nullopt)
+    // 1024 x 768 and laid out, with its idle timer running when asked;
+    // nothing (after a failure) when it did not start.
+    std::unique_ptr<EditorApplication> shownEditor(std::optional<std::string> level = std::nullopt,
+                                                   bool idleTimer = false)
     {
         AppEnvironment env = environment();
         env.showWindow = true;
+        env.startIdleTimer = idleTimer;
         auto app = std::make_unique<EditorApplication>(env);
         if (app->initInstance(level) != std::nullopt) {
             ADD_FAILURE() << "the editor did not start: " << prompter.last();
@@ -244,13 +247,9 @@ TEST(EditorApplication, IdleProcessingAdvancesTheGlide)
 TEST(EditorApplication, TheIdleTimerStopsWhenNothingMovesAndAWheelNotchRestartsIt)
 {
     AppFixture f;
-    AppEnvironment env = f.environment();
-    env.showWindow = true;
-    env.startIdleTimer = true;
-    EditorApplication app(env);
-    ASSERT_EQ(app.initInstance(std::nullopt), std::nullopt) << f.prompter.last();
-    MainWindow& frame = *app.frame();
-    frame.resize(1024, 768);
+    const auto app = f.shownEditor(std::nullopt, true);
+    ASSERT_TRUE(app);
+    MainWindow& frame = *app->frame();
     QApplication::setActiveWindow(&frame);
     QApplication::processEvents();
     // Runs idle ticks (the clock moving 16 ms each) until the timer stops;
@@ -258,8 +257,8 @@ TEST(EditorApplication, TheIdleTimerStopsWhenNothingMovesAndAWheelNotchRestartsI
     const auto ticksUntilRest = [&] {
         for (int i = 1; i <= 400; ++i) {
             f.clock.advance(16);
-            app.idleTick();
-            if (!app.idleTimerActive())
+            app->idleTick();
+            if (!app->idleTimerActive())
                 return i;
         }
         return -1;
@@ -272,14 +271,14 @@ TEST(EditorApplication, TheIdleTimerStopsWhenNothingMovesAndAWheelNotchRestartsI
     QWheelEvent notch(QPointF(100, 100), layer.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&layer, &notch);
-    EXPECT_TRUE(app.idleTimerActive());
+    EXPECT_TRUE(app->idleTimerActive());
     EXPECT_TRUE(layer.scroll().moving());
 
     // The glide, then the parallax camera following it, and then rest again.
     EXPECT_GT(ticksUntilRest(), ScrollModel::kArrivalMs / 16 - 1);
     EXPECT_FALSE(layer.scroll().moving());
     EXPECT_EQ(layer.scroll().position().y, CanvasView::kWheelNotchPixels);
-    app.exitInstance();
+    app->exitInstance();
 }
 
 TEST(EditorApplication, IdleProcessingMovesTheParallaxCameraAfterTheLayerView)

@@ -1,25 +1,13 @@
 // The wheel on the layer view: a notch moves the same screen distance at
 // every zoom, the glide arrives on time, and the view rests once it has.
 #include "LayerViewTestSupport.h"
+#include "support/qt/PaintCounter.h"
 
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace tsl::test {
 namespace {
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 void wheelNotch(LayerView& view, Qt::KeyboardModifiers mods)
 {
