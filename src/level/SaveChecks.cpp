@@ -3,6 +3,7 @@
 #include "level/LevelDocument.h"
 #include "platform/Prompter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,8 +73,10 @@ void noteUncheckedTiles(LevelDocument& doc)
     if (canCheckTiles(doc))
         return;
     bool anyTile = false;
-    for (int i = 0; i < LayerCount && !anyTile; ++i)
-        anyTile = doc.layer(i).hasContent() && doc.layer(i).countUnknownTiles(0, 0) != 0;
+    for (int i = 0; i < LayerCount && !anyTile; ++i) {
+        const TileCells& tiles = doc.layer(i).tiles();
+        anyTile = std::any_of(tiles.begin(), tiles.end(), [](TileWord w) { return w != 0; });
+    }
     if (!anyTile)
         return;
     doc.prompter().note(doc.tilesetMissing()
