@@ -72,13 +72,11 @@ def cell_pictures(cell_x, cell_y, seconds):
 
 
 def check_animation(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     original = paint.level_info(cli, level)
     if original["tileCount"] <= max(FRAMES):
         raise Failure("the sample tileset has only %d tiles" % original["tileCount"])
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)

@@ -29,9 +29,7 @@ Failure = paint.Failure
 
 
 def check_drop_downs(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = tileset.wait_window(display, process, "Fennick - ", paint.WINDOW_SECONDS)

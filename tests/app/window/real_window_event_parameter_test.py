@@ -55,11 +55,9 @@ def empty_cell(level, size):
 
 
 def check_warp(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     warp_source = check_config(bin_dir)
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", events.WINDOW_SECONDS, lambda: process.poll() is None)

@@ -96,12 +96,10 @@ def pick(display, process, shot=None, keys=(), typed=None):
 
 
 def check_events(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     test_point = event_named(os.path.join(bin_dir, "QMP.ini"), "Test Point")
     original = paint.level_info(cli, level)
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)

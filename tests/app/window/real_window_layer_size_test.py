@@ -54,15 +54,13 @@ def kept_rectangle(layer, width, height):
 
 
 def check_layer_size(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     original = paint.level_info(cli, level)
     old = original["layers"][LAYER]
     if sum(1 for t in kept_rectangle(old, old["width"], old["height"]) if t) == \
             sum(1 for t in kept_rectangle(old, *NEW_SIZE) if t):
         raise Failure("the sample's layer 5 has no tile outside %dx%d: the question would not come" % NEW_SIZE)
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)

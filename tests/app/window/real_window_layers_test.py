@@ -23,10 +23,8 @@ STEPS_RIGHT = 10   # cells
 
 
 def check_layers(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = tileset.wait_window(display, process, "Fennick - ", paint.WINDOW_SECONDS)

@@ -82,12 +82,10 @@ def changed_cells(original, saved):
 
 
 def check_missing_tileset(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     give_level_a_missing_tileset(cli, level)
     original = paint.level_info(cli, level)
-    process = paint.subprocess.Popen([editor, level], stdin=paint.subprocess.DEVNULL, stdout=log,
-                                     stderr=paint.subprocess.STDOUT, cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     alive = lambda: process.poll() is None  # noqa: E731
     try:

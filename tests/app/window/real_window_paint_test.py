@@ -47,6 +47,14 @@ def run(args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=30, **kwargs).stdout
 
 
+def start_editor(bin_dir, args, log, cwd=None):
+    """The editor on `args` (a level, or a list of arguments), its output in
+    `log`, in a session of its own so a stopped test ends it whole."""
+    editor = os.path.join(bin_dir, "tessellate")
+    return subprocess.Popen([editor] + ([args] if isinstance(args, str) else list(args)), stdin=subprocess.DEVNULL,
+                            stdout=log, stderr=subprocess.STDOUT, cwd=cwd or bin_dir, start_new_session=True)
+
+
 def xdotool(*args):
     run(["xdotool"] + [str(a) for a in args])
     time.sleep(0.15)  # let the editor handle it before the next one
@@ -179,11 +187,9 @@ def close_editor(display, window, process):
 
 
 def check_painting(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     original = level_info(cli, level)
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)

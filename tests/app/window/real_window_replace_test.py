@@ -43,15 +43,13 @@ def click_apply(dialog):
 
 
 def check_replace(bin_dir, level, shot, log):
-    editor = os.path.join(bin_dir, "tessellate")
     cli = os.path.join(bin_dir, "tessellate-cli")
     original = paint.level_info(cli, level)
     expected = [REPLACEMENT | (e & KEEPS) if e & 0xFF in FOUND else e for e in original["events"]]
     changes = sum(1 for a, b in zip(original["events"], expected) if a != b)
     if not changes:
         raise Failure("the sample level holds none of the events the profile finds")
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=bin_dir, start_new_session=True)
+    process = paint.start_editor(bin_dir, level, log)
     display = xwindow.Display()
     try:
         window = display.wait_for("Fennick - ", WINDOW_SECONDS, lambda: process.poll() is None)

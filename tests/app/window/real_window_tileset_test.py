@@ -115,13 +115,11 @@ def cli_json(cli, *args):
 def check_tileset(bin_dir, level, shot, log):
     work = os.path.dirname(level)
     folder = program_copy(bin_dir, work)
-    editor = os.path.join(folder, "tessellate")
     cli = os.path.join(folder, "tessellate-cli")
     config = os.path.join(folder, "QMP.ini")
     row = 1 + sorted(tileset_descriptions(config) + [DESCRIPTION]).index(DESCRIPTION)  # after "< No TileSet >"
 
-    process = subprocess.Popen([editor, level], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                               cwd=folder, start_new_session=True)
+    process = paint.start_editor(folder, level, log)  # the program copy
     display = xwindow.Display()
     try:
         window = wait_window(display, process, "Fennick - ", paint.WINDOW_SECONDS)
